@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+
+class Engine;
+
+// A service the frame loop drives besides components: web requests, tracking, audio, the
+// renderer. Systems run in the order they were added.
+class System {
+  public:
+    virtual ~System() = default;
+    // After input, before components start and update.
+    virtual void onFrameBegin(Engine&) {}
+    // After destruction, last in the frame.
+    virtual void onFrameEnd(Engine&) {}
+};
+
+}  // namespace engine
