@@ -1,0 +1,202 @@
+#include "engine/media/TextWrap.h"
+
+#include "Utf8.h"
+
+namespace engine {
+
+namespace {
+
+using detail::Utf8Char;
+
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
+
+// Scripts written without spaces between words, plus full-width forms.
+bool isWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11ff) || (c >= 0x2e80 && c <= 0x9fff) ||
+           (c >= 0xa960 && c <= 0xa97f) || (c >= 0xac00 && c <= 0xd7af) ||
+           (c >= 0xf900 && c <= 0xfaff) || (c >= 0xfe30 && c <= 0xfe4f) ||
+           (c >= 0xff00 && c <= 0xffef) || (c >= 0x20000 && c <= 0x3ffff);
+}
+
+// May not begin a line.
+bool isClosing(char32_t c) {
+    switch (c) {
+        case U'，':
+        case U'。':
+        case U'、':
+        case U'；':
+        case U'：':
+        case U'！':
+        case U'？':
+        case U'）':
+        case U'》':
+        case U'」':
+        case U'』':
+        case U'】':
+        case U'〕':
+        case U'〉':
+        case U'〗':
+        case U'〙':
+        case U'〛':
+        case U'”':
+        case U'’':
+        case U'…':
+        case U'％':
+        case U'·':
+        case U'~':
+        case U'～':
+        case U'-':
+        case U'—':
+        case U',':
+        case U'.':
+        case U';':
+        case U':':
+        case U'!':
+        case U'?':
+        case U')':
+        case U']':
+        case U'}':
+        case U'%':
+        case U'"':
+        case U'\'':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// May not end a line.
+bool isOpening(char32_t c) {
+    switch (c) {
+        case U'（':
+        case U'《':
+        case U'「':
+        case U'『':
+        case U'【':
+        case U'〔':
+        case U'〈':
+        case U'〖':
+        case U'〘':
+        case U'〚':
+        case U'“':
+        case U'‘':
+        case U'(':
+        case U'[':
+        case U'{':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool mayBreakBetween(char32_t before, char32_t after) {
+    if (isSpace(after))
+        return false;
+    if (isSpace(before))
+        return true;
+    if (!isWide(before) && !isWide(after))
+        return false;
+    return !isClosing(after) && !isOpening(before);
+}
+
+class ParagraphWrapper {
+  public:
+    ParagraphWrapper(std::string_view text, int width, const TextMeasure& measure,
+                     std::vector<std::string>& lines)
+        : text_(text),
+          chars_(detail::splitUtf8(text)),
+          width_(width),
+          measure_(measure),
+          lines_(lines) {}
+
+    void run() {
+        if (width_ <= 0 || chars_.empty()) {
+            lines_.emplace_back(text_);
+            return;
+        }
+        std::size_t start = 0;   // first character of the current line
+        std::size_t fitted = 0;  // end (exclusive) of what is known to fit on it
+        for (std::size_t i = 1; i <= chars_.size(); ++i) {
+            const bool boundary =
+                i == chars_.size() || mayBreakBetween(chars_[i - 1].code, chars_[i].code);
+            if (!boundary)
+                continue;
+            if (fits(start, i)) {
+                fitted = i;
+                continue;
+            }
+            if (fitted > start) {
+                emit(start, fitted);
+                start = skipSpaces(fitted);
+            }
+            // [start, i) holds no break opportunity; when it is still too wide on a line of its
+            // own, break it between characters.
+            while (start < i && !fits(start, i)) {
+                std::size_t end = start + 1;
+                while (end < i && fits(start, end + 1))
+                    ++end;
+                emit(start, end);
+                start = skipSpaces(end);
+            }
+            fitted = i;
+        }
+        if (start < chars_.size())
+            emit(start, chars_.size());
+    }
+
+  private:
+    std::size_t skipSpaces(std::size_t i) const {
+        while (i < chars_.size() && isSpace(chars_[i].code))
+            ++i;
+        return i;
+    }
+
+    // The text of characters [from, to) without the spaces at its end.
+    std::string_view slice(std::size_t from, std::size_t to) const {
+        while (to > from && isSpace(chars_[to - 1].code))
+            --to;
+        if (to <= from)
+            return {};
+        const std::size_t begin = chars_[from].offset;
+        const std::size_t end = chars_[to - 1].offset + chars_[to - 1].size;
+        return text_.substr(begin, end - begin);
+    }
+
+    bool fits(std::size_t from, std::size_t to) const {
+        const std::string_view piece = slice(from, to);
+        return piece.empty() || measure_(piece) <= width_;
+    }
+
+    void emit(std::size_t from, std::size_t to) { lines_.emplace_back(slice(from, to)); }
+
+    std::string_view text_;
+    std::vector<Utf8Char> chars_;
+    int width_;
+    const TextMeasure& measure_;
+    std::vector<std::string>& lines_;
+};
+
+}  // namespace
+
+std::vector<std::string> wrapText(std::string_view text, int width, const TextMeasure& measure) {
+    std::vector<std::string> lines;
+    if (text.empty())
+        return lines;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', begin);
+        std::string_view paragraph = text.substr(
+            begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+        if (!paragraph.empty() && paragraph.back() == '\r')
+            paragraph.remove_suffix(1);
+        ParagraphWrapper(paragraph, width, measure, lines).run();
+        if (end == std::string_view::npos)
+            break;
+        begin = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace engine
