@@ -34,7 +34,10 @@ std::shared_ptr<const AudioClip> AudioSystem::loadClip(std::span<const std::uint
         return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+    // Closed here: SDL_mixer leaks the stream on some failures when told to close it.
+    Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+    if (source)
+        SDL_RWclose(source);
     if (!chunk) {
         Log::warning("audio: clip " + label + " does not decode: " + Mix_GetError());
         return nullptr;

@@ -59,7 +59,9 @@ std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes) {
     }
     detail::SdlUse image(detail::SdlPart::Image);
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr decoded(source ? IMG_Load_RW(source, 1) : nullptr);
+    SurfacePtr decoded(source ? IMG_Load_RW(source, 0) : nullptr);
+    if (source)
+        SDL_RWclose(source);
     if (!decoded) {
         Log::warning(std::string("picture: does not decode: ") + IMG_GetError());
         return std::nullopt;

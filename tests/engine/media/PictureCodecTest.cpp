@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "TestSounds.h"
+#include "engine/Log.h"
+#include "engine/media/PictureCodec.h"
+
+using engine::Color;
+using engine::Picture;
+
+namespace {
+
+// Four colour blocks with alpha falling off to the right, so channel order, row order and
+// alpha are all visible.
+Picture testPattern(int width, int height) {
+    Picture p(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2;
+            const bool bottom = y >= height / 2;
+            const Color base = bottom ? (right ? Color{255, 255, 0} : Color{0, 0, 255})
+                                      : (right ? Color{0, 255, 0} : Color{255, 0, 0});
+            p.set(x, y, {base.r, base.g, base.b, static_cast<std::uint8_t>(255 - x * 200 / width)});
+        }
+    return p;
+}
+
+std::filesystem::path tempFile(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           ("globelens-media-" + std::to_string(::getpid()) + "-" + name);
+}
+
+}  // namespace
+
+TEST(PictureCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
+    const Picture original = testPattern(37, 21);  // odd sizes catch row-stride slips
+    const std::vector<std::uint8_t> png = encodePng(original);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    EXPECT_EQ(png[2], 'N');
+    EXPECT_EQ(png[3], 'G');
+    const auto decoded = engine::decodePicture(png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, original);
+
+    const auto path = tempFile("shot.png");
+    engine::savePng(original, path.string());
+    const auto loaded = engine::loadPictureFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*loaded, original);
+}
+
+TEST(PictureCodec, JpegDecodesToItsSizeAndColours) {
+    Picture opaque = testPattern(64, 48);
+    for (std::size_t i = 3; i < opaque.pixels().size(); i += 4)
+        opaque.pixels()[i] = 255;
+    const auto jpeg = engine::encodeJpeg(opaque, 95);
+    ASSERT_GE(jpeg.size(), 3u);
+    EXPECT_EQ(jpeg[0], 0xff);
+    EXPECT_EQ(jpeg[1], 0xd8);
+
+    const auto decoded = engine::decodePicture(jpeg);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width(), 64);
+    ASSERT_EQ(decoded->height(), 48);
+    // Block centres, away from the edges where JPEG blurs.
+    const struct { int x, y; } probes[] = {{16, 12}, {48, 12}, {16, 36}, {48, 36}};
+    for (const auto& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        const Color want = opaque.at(p.x, p.y);
+        const Color got = decoded->at(p.x, p.y);
+        EXPECT_NEAR(got.r, want.r, 12);
+        EXPECT_NEAR(got.g, want.g, 12);
+        EXPECT_NEAR(got.b, want.b, 12);
+        EXPECT_EQ(got.a, 255);
+    }
+}
+
+TEST(PictureCodec, CorruptOrMissingPicturesAreAbsent) {
+    std::vector<std::uint8_t> truncatedPng = engine::encodePng(testPattern(16, 16));
+    truncatedPng.resize(truncatedPng.size() / 2);
+    std::vector<std::uint8_t> truncatedJpeg = engine::encodeJpeg(testPattern(16, 16));
+    truncatedJpeg.resize(40);
+    const std::vector<std::vector<std::uint8_t>> corrupt = {
+        {},
+        {'h', 'e', 'l', 'l', 'o'},
+        truncatedPng,
+        truncatedJpeg,
+    };
+    engine::ScopedLogCapture log;
+    for (std::size_t i = 0; i < corrupt.size(); ++i) {
+        SCOPED_TRACE(i);
+        log.sink().clear();
+        EXPECT_FALSE(engine::decodePicture(corrupt[i]));
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Warning);
+    }
+    log.sink().clear();
+    EXPECT_FALSE(engine::loadPictureFile(tempFile("missing.png").string()));
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(PictureCodec, EncodingRefusesWhatItCannotWrite) {
+    EXPECT_THROW(engine::encodePng(Picture{}), std::runtime_error);
+    EXPECT_THROW(engine::encodeJpeg(testPattern(4, 4), 101), std::invalid_argument);
+    EXPECT_THROW(engine::savePng(testPattern(4, 4), "/nonexistent-dir/x.png"), std::runtime_error);
+}
