@@ -1,0 +1,229 @@
+#pragma once
+
+// Reading JSON: a parsed document that owns its parser, and views into it that know where they
+// sit ("UIPlanes[3].Path"), so that every failure names the document and the place.
+
+#include <simdjson.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Malformed JSON, or JSON without the shape the reader expects. The message names the source and
+// the place, e.g. `File/Json/UIPlanes: missing "Path" in UIPlanes[3]`.
+class JsonError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class JsonObject;
+class JsonArray;
+
+// One value of a document. A view: valid while its document lives (the document may be moved).
+class JsonValue {
+  public:
+    JsonValue(simdjson::dom::element element, const std::string* source, std::string path)
+        : element_(element), source_(source), path_(std::move(path)) {}
+
+    simdjson::dom::element element() const { return element_; }
+    // The name the document was parsed under ("File/Json/UIPlanes").
+    const std::string& source() const { return *source_; }
+    // Place in the document: "" for the root, "UIPlanes[3]", "UIPlanes[3].Path".
+    const std::string& path() const { return path_; }
+    // The place as the error messages write it: the path, or "the root".
+    std::string where() const;
+
+    bool isNull() const { return element_.is_null(); }
+    bool isBool() const { return element_.is_bool(); }
+    bool isNumber() const { return element_.is_number(); }
+    bool isString() const { return element_.is_string(); }
+    bool isArray() const { return element_.is_array(); }
+    bool isObject() const { return element_.is_object(); }
+    // "a string", "an object", ...: for messages.
+    const char* typeName() const;
+
+    // The typed reads throw JsonError when the value has another type.
+    JsonObject asObject() const;
+    JsonArray asArray() const;
+    std::string_view asString() const;
+    bool asBool() const;
+    double asNumber() const;
+    // A whole number that fits 64 bits (1.0 is not one: the writer meant a fraction).
+    std::int64_t asInteger() const;
+    // A string as it is, or a number in its shortest decimal form (7 -> "7", 2.5 -> "2.5"), for
+    // keys that tables write either way.
+    std::string asText() const;
+    // A number, or a string holding one with a point as decimal separator ("39.90").
+    double asNumeric() const;
+    float asFloat() const;
+
+    // Throws JsonError "<source>: <place> <problem>".
+    [[noreturn]] void fail(std::string_view problem) const;
+
+  private:
+    [[noreturn]] void failType(const char* expected) const;
+
+    simdjson::dom::element element_;
+    const std::string* source_;
+    std::string path_;
+};
+
+struct JsonMember {
+    std::string_view key;
+    JsonValue value;
+};
+
+class JsonObject {
+  public:
+    JsonObject(simdjson::dom::object object, const std::string* source, std::string path)
+        : object_(object), source_(source), path_(std::move(path)) {}
+
+    simdjson::dom::object object() const { return object_; }
+    const std::string& source() const { return *source_; }
+    const std::string& path() const { return path_; }
+    std::string where() const;
+    std::size_t size() const { return object_.size(); }
+
+    bool contains(std::string_view key) const;
+    std::optional<JsonValue> find(std::string_view key) const;
+    // Throws JsonError `<source>: missing "<key>" in <place>`.
+    JsonValue require(std::string_view key) const;
+    // The same without building the member's path, for readers that only need it on failure.
+    simdjson::dom::element requireElement(std::string_view key) const;
+    JsonValue member(std::string_view key, simdjson::dom::element element) const;
+    [[noreturn]] void fail(std::string_view problem) const;
+
+    class Iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = JsonMember;
+        using difference_type = std::ptrdiff_t;
+        Iterator(simdjson::dom::object::iterator it, const JsonObject* owner)
+            : it_(it), owner_(owner) {}
+        JsonMember operator*() const;
+        Iterator& operator++() {
+            ++it_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return it_ == other.it_; }
+        bool operator!=(const Iterator& other) const { return it_ != other.it_; }
+
+      private:
+        simdjson::dom::object::iterator it_;
+        const JsonObject* owner_;
+    };
+    // Members in document order; a key given twice is visited twice.
+    Iterator begin() const { return Iterator(object_.begin(), this); }
+    Iterator end() const { return Iterator(object_.end(), this); }
+
+  private:
+    simdjson::dom::object object_;
+    const std::string* source_;
+    std::string path_;
+};
+
+class JsonArray {
+  public:
+    JsonArray(simdjson::dom::array array, const std::string* source, std::string path)
+        : array_(array), source_(source), path_(std::move(path)) {}
+
+    simdjson::dom::array array() const { return array_; }
+    const std::string& source() const { return *source_; }
+    const std::string& path() const { return path_; }
+    std::string where() const;
+    std::size_t size() const { return array_.size(); }
+    bool empty() const { return array_.size() == 0; }
+    // Walks from the start: iterate instead when visiting every element.
+    JsonValue at(std::size_t index) const;
+    [[noreturn]] void fail(std::string_view problem) const;
+
+    class Iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = JsonValue;
+        using difference_type = std::ptrdiff_t;
+        Iterator(simdjson::dom::array::iterator it, const JsonArray* owner, std::size_t index)
+            : it_(it), owner_(owner), index_(index) {}
+        JsonValue operator*() const;
+        Iterator& operator++() {
+            ++it_;
+            ++index_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return it_ == other.it_; }
+        bool operator!=(const Iterator& other) const { return it_ != other.it_; }
+
+      private:
+        simdjson::dom::array::iterator it_;
+        const JsonArray* owner_;
+        std::size_t index_;
+    };
+    Iterator begin() const { return Iterator(array_.begin(), this, 0); }
+    Iterator end() const { return Iterator(array_.end(), this, array_.size()); }
+
+  private:
+    JsonValue element(std::size_t index, simdjson::dom::element element) const;
+
+    simdjson::dom::array array_;
+    const std::string* source_;
+    std::string path_;
+};
+
+// A parsed document. It owns its parser (simdjson ties every element to the parser that made it)
+// on the heap, so moving the document keeps the views valid; the text is not needed after
+// parsing. Views must not outlive the document, which is why root() of a temporary is refused.
+class JsonDocument {
+  public:
+    // Throws JsonError "<source>: malformed JSON (...)".
+    static JsonDocument parse(std::string_view text, std::string source);
+    // Parses in place without a copy; the buffer must carry SIMDJSON_PADDING spare bytes.
+    static JsonDocument parsePadded(simdjson::padded_string_view text, std::string source);
+
+    JsonDocument(JsonDocument&&) noexcept = default;
+    JsonDocument& operator=(JsonDocument&&) noexcept = default;
+    ~JsonDocument();
+
+    const std::string& source() const { return state_->source; }
+    JsonValue root() const&;
+    JsonValue root() const&& = delete;
+    // The root read as an object or array; throws JsonError when it is something else.
+    JsonObject rootObject() const&;
+    JsonObject rootObject() const&& = delete;
+    JsonArray rootArray() const&;
+    JsonArray rootArray() const&& = delete;
+
+  private:
+    struct State {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        std::string source;
+    };
+    explicit JsonDocument(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+    std::unique_ptr<State> state_;
+};
+
+// Accessors for the members that tables require or allow. Each throws JsonError naming the key and
+// its place when the member is missing or has another type.
+JsonValue requireValue(const JsonObject& object, std::string_view key);
+std::string_view requireString(const JsonObject& object, std::string_view key);
+JsonArray requireArray(const JsonObject& object, std::string_view key);
+JsonObject requireObject(const JsonObject& object, std::string_view key);
+double requireNumber(const JsonObject& object, std::string_view key);
+std::int64_t requireInteger(const JsonObject& object, std::string_view key);
+bool requireBool(const JsonObject& object, std::string_view key);
+// A string or a number, as text (see JsonValue::asText).
+std::string requireText(const JsonObject& object, std::string_view key);
+// A number or numeric text (see JsonValue::asFloat).
+float requireFloat(const JsonObject& object, std::string_view key);
+// Absent or null gives nothing; present with another type throws.
+std::optional<std::string_view> optionalString(const JsonObject& object, std::string_view key);
+
+}  // namespace engine
