@@ -94,10 +94,14 @@ void appendFloat(std::string& out, float value) {
     } else {
         // The float widened to double, in the shortest text that reads back to that double: the
         // reader narrows it to the same float bit for bit.
+        // A fraction part keeps "-0" from being read as the integer 0, which has no sign.
         char digits[32];
         const auto end =
             std::to_chars(digits, digits + sizeof digits, static_cast<double>(value)).ptr;
-        out.append(digits, end);
+        const std::string_view text(digits, static_cast<std::size_t>(end - digits));
+        out += text;
+        if (text.find_first_of(".e") == std::string_view::npos)
+            out += ".0";
     }
 }
 
