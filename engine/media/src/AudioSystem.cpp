@@ -10,6 +10,7 @@
 
 #include "ClipData.h"
 #include "MixerDevice.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/media/AudioPlayer.h"
 
@@ -60,6 +61,10 @@ std::shared_ptr<const AudioClip> AudioSystem::loadClipFile(const std::string& pa
 void AudioSystem::advance(double seconds) {
     for (AudioPlayer* player : players_)
         player->advance(seconds);
+}
+
+void AudioSystem::onFrameBegin(Engine& engine) {
+    advance(engine.deltaTime());
 }
 
 int AudioSystem::sampleRate() const {

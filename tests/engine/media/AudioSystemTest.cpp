@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestSounds.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/media/AudioPlayer.h"
 #include "engine/media/AudioSystem.h"
@@ -98,4 +99,21 @@ TEST(AudioSystem, PlayersAndClipsMayOutliveTheSystem) {
     EXPECT_FALSE(player.isPlaying());
     AudioSystem again;
     EXPECT_EQ(again.playerCount(), 0u);
+}
+
+TEST(AudioSystem, AsAnEngineSystemVoicesFollowGameTime) {
+    engine::Engine engine(std::make_unique<engine::VirtualClock>(4.0));  // 0.25 s frames
+    auto audio = std::make_shared<AudioSystem>();
+    engine.addSystem(audio);
+    auto clip = audio->loadClip(media_test::makeWav(audio->sampleRate(), audio->sampleRate(), 1));
+    AudioPlayer player(*audio);
+
+    engine.step();
+    player.setClip(clip);  // started between frames, as a component's update would
+    engine.step();
+    EXPECT_DOUBLE_EQ(player.position(), 0.25) << "one frame after it started";
+    engine.run(2);
+    EXPECT_DOUBLE_EQ(player.position(), 0.75);
+    engine.step();
+    EXPECT_FALSE(player.isPlaying()) << "a one-second clip ends one game second after its start";
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Lifeline.h"
+#include "engine/System.h"
 #include "engine/media/AudioClip.h"
 
 namespace engine {
@@ -20,11 +21,14 @@ class AudioPlayer;
 
 // Opens the sound output and decodes clips. With no usable sound device (headless runs, CI) it
 // falls back to SDL's dummy driver, so decoding, lengths and player states behave the same.
-// Players made on a system are advanced together by advance(), once per frame.
-class AudioSystem : public Tracked {
+// Players made on a system are advanced together by advance(), once per frame. Added to the
+// engine as a system, it does that itself at the start of every frame, so a voice started during
+// a frame is first moved on by the next frame's delta and its position is the game time since it
+// started.
+class AudioSystem : public System, public Tracked {
   public:
     AudioSystem();
-    ~AudioSystem();
+    ~AudioSystem() override;
 
     // Decodes WAV or Ogg Vorbis bytes. Bytes that do not decode give nullptr and a warning.
     std::shared_ptr<const AudioClip> loadClip(std::span<const std::uint8_t> bytes,
@@ -34,6 +38,8 @@ class AudioSystem : public Tracked {
 
     // Moves every player of this system on by one frame of the engine clock.
     void advance(double seconds);
+    // advance(engine.deltaTime()).
+    void onFrameBegin(Engine& engine) override;
 
     int sampleRate() const;
     int outputChannels() const;
