@@ -41,13 +41,6 @@ TEST(AudioClip, WavLengthComesFromTheDecodedFramesAtAnySourceRate) {
     }
 }
 
-TEST(AudioClip, GeneratedWavOfOneAndAQuarterSeconds) {
-    AudioSystem audio;
-    auto clip = audio.loadClip(makeWav(22050, 27563, 1));
-    ASSERT_NE(clip, nullptr);
-    EXPECT_NEAR(clip->lengthSeconds(), 1.25, 1.0 / 22050);
-}
-
 TEST(AudioClip, OggVorbisLengthIsExact) {
     AudioSystem audio;
     // 27562 frames at 22050 Hz.
