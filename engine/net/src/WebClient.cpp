@@ -200,6 +200,9 @@ WebRequest WebClient::start(const std::string& url, const std::string* formBody,
 }
 
 void WebClient::poll() {
+    // Nothing to advance: keep an idle frame free of library calls.
+    if (impl_->running.empty())
+        return;
     int stillRunning = 0;
     curl_multi_perform(impl_->multi, &stillRunning);
     collectFinished();

@@ -132,6 +132,22 @@ TEST_F(WebClientTest, ProgressIsPartWhileTheReplyIsHeldAndRisesToOne) {
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
+TEST_F(WebClientTest, ReplyOfUnknownLengthShowsBytesButNoFractionUntilDone) {
+    auto gate = std::make_shared<Gate>();
+    HttpReply reply = HttpReply::paused(patternBytes(32 * 1024), 8 * 1024, gate);
+    reply.announceLength = false;
+    server.route("/stream", reply);
+
+    auto request = client.get(server.url("/stream"));
+    ASSERT_TRUE(pumpUntil(client, [&] { return request.bytesReceived() == 8 * 1024; }));
+    EXPECT_EQ(request.downloadProgress(), 0.0f);
+    gate->open();
+    ASSERT_TRUE(pumpUntilDone(client, request));
+    EXPECT_EQ(request.result(), WebResult::Success) << request.errorText();
+    EXPECT_EQ(request.bytesReceived(), 32u * 1024);
+    EXPECT_EQ(request.downloadProgress(), 1.0f);
+}
+
 TEST_F(WebClientTest, FollowsRedirectsAndReportsTheFinalReply) {
     server.route("/old", HttpReply::redirect(302, "/middle"));
     server.route("/middle", HttpReply::redirect(301, server.url("/new")));

@@ -266,7 +266,9 @@ void TestServer::Impl::respond(Channel& channel, const HttpReply& reply) {
     std::string head =
         "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + std::to_string(reply.contentLength.value_or(reply.body.size())) +
+    if (reply.announceLength)
+        head +=
+            "Content-Length: " + std::to_string(reply.contentLength.value_or(reply.body.size())) +
             "\r\n";
     head += "Connection: close\r\n";
     for (const auto& [name, value] : reply.headers)

@@ -25,6 +25,8 @@ struct HttpReply {
     std::string body;
     // Content-Length to announce instead of the body's size.
     std::optional<std::size_t> contentLength;
+    // Without a length the body ends where the connection closes.
+    bool announceLength = true;
     // Body bytes sent before the ending; the whole body when unset.
     std::optional<std::size_t> sendOnly;
     Ending ending = Ending::Close;
