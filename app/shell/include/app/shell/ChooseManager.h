@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/core/ManagerBase.h"
+#include "app/core/MonoBase.h"
+
+namespace globelens {
+
+// The manager of the topic chooser.
+class ChooseManager final : public Manager<ChooseManager> {
+    friend class Manager<ChooseManager>;
+    ChooseManager() = default;
+};
+
+using ChooseBase = MemberBase<ChooseManager>;
+
+}  // namespace globelens
