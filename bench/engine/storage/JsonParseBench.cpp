@@ -2,7 +2,6 @@
 // inside one frame. Figures are bytes of JSON per second.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTempFolder.h"
 #include "engine/Json.h"
 #include "engine/Resources.h"
 
@@ -86,6 +86,20 @@ void parsePadded(benchmark::State& state) {
 }
 BENCHMARK(parsePadded)->Name("CityList/ParsePadded")->Unit(benchmark::kMillisecond);
 
+// The first table of a run: no parser left by an earlier document, its buffers are new memory.
+void parseFresh(benchmark::State& state) {
+    const simdjson::padded_string padded(cityList());
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::JsonDocument::releaseSpareParser();
+        state.ResumeTiming();
+        auto document = engine::JsonDocument::parsePadded(padded, "File/Json/ChinaCity");
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * padded.size()));
+}
+BENCHMARK(parseFresh)->Name("CityList/ParsePaddedFirstOfRun")->Unit(benchmark::kMillisecond);
+
 void parseCopy(benchmark::State& state) {
     const std::string& text = cityList();
     for (auto _ : state) {
@@ -119,27 +133,9 @@ void parseAndRead(benchmark::State& state) {
 }
 BENCHMARK(parseAndRead)->Name("CityList/ParseAndReadAll")->Unit(benchmark::kMillisecond);
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "globelens-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 // From the packaged file (in the page cache) to a parsed document.
 void loadResource(benchmark::State& state) {
-    const TempFolder assets;
+    const engine::bench::TempFolder assets;
     std::filesystem::create_directories(assets.path() / "File/Json");
     std::ofstream(assets.path() / "File/Json/ChinaCity.json", std::ios::binary) << cityList();
     const engine::Resources resources(assets.path());

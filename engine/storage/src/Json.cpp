@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -299,6 +300,20 @@ JsonDocument::~JsonDocument() = default;
 
 namespace {
 
+// Documents bigger than this do not leave their parser behind: its buffers would stay resident.
+constexpr std::size_t maxSpareCapacity = 64u << 20;
+
+struct ParserPool {
+    std::mutex mutex;
+    std::unique_ptr<simdjson::dom::parser> spare;
+};
+
+// Never destroyed, so documents that outlive static destruction can still hand back their parser.
+ParserPool& parserPool() {
+    static auto* pool = new ParserPool;
+    return *pool;
+}
+
 [[noreturn]] void throwMalformed(const std::string& source, simdjson::error_code error) {
     std::string message = source;
     message += ": malformed JSON (";
@@ -309,10 +324,32 @@ namespace {
 
 }  // namespace
 
+JsonDocument::State::State() {
+    auto& pool = parserPool();
+    const std::lock_guard lock(pool.mutex);
+    parser = pool.spare ? std::move(pool.spare) : std::make_unique<simdjson::dom::parser>();
+}
+
+JsonDocument::State::~State() {
+    if (parser->capacity() > maxSpareCapacity)
+        return;
+    auto& pool = parserPool();
+    const std::lock_guard lock(pool.mutex);
+    if (!pool.spare || pool.spare->capacity() < parser->capacity())
+        pool.spare = std::move(parser);
+}
+
+void JsonDocument::releaseSpareParser() {
+    std::unique_ptr<simdjson::dom::parser> released;
+    auto& pool = parserPool();
+    const std::lock_guard lock(pool.mutex);
+    released = std::move(pool.spare);
+}
+
 JsonDocument JsonDocument::parse(std::string_view text, std::string source) {
     auto state = std::make_unique<State>();
     state->source = std::move(source);
-    if (const auto error = state->parser.parse(text.data(), text.size(), true).get(state->root))
+    if (const auto error = state->parser->parse(text.data(), text.size(), true).get(state->root))
         throwMalformed(state->source, error);
     return JsonDocument(std::move(state));
 }
@@ -322,7 +359,7 @@ JsonDocument JsonDocument::parsePadded(simdjson::padded_string_view text, std::s
         return parse(std::string_view(text), std::move(source));
     auto state = std::make_unique<State>();
     state->source = std::move(source);
-    if (const auto error = state->parser.parse(text).get(state->root))
+    if (const auto error = state->parser->parse(text).get(state->root))
         throwMalformed(state->source, error);
     return JsonDocument(std::move(state));
 }

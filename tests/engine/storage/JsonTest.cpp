@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,24 @@ TEST(JsonDocument, ViewsStayValidWhenTheDocumentMoves) {
         names.emplace_back(requireString(plane.asObject(), "Plane"));
     EXPECT_EQ(names, std::vector<std::string>{"Main"});
     EXPECT_EQ(moved.source(), "src");
+}
+
+// Parsers are handed on from destroyed documents; never from live ones.
+TEST(JsonDocument, LiveDocumentsKeepTheirOwnContent) {
+    auto first = std::make_unique<JsonDocument>(JsonDocument::parse(R"({"n": "first"})", "a"));
+    const auto second = JsonDocument::parse(R"({"n": "second"})", "b");
+    const auto secondRoot = second.rootObject();
+    first.reset();
+    const auto third = JsonDocument::parse(R"({"n": "third", "more": [1, 2, 3]})", "c");
+    JsonDocument::releaseSpareParser();
+    const auto fourth = JsonDocument::parse(R"({"n": "fourth"})", "d");
+    EXPECT_EQ(requireString(secondRoot, "n"), "second");
+    EXPECT_EQ(requireString(third.rootObject(), "n"), "third");
+    EXPECT_EQ(requireString(fourth.rootObject(), "n"), "fourth");
+    EXPECT_THROW(JsonDocument::parse("{", "e"), JsonError);
+    const auto fifth = JsonDocument::parse(R"({"n": "fifth"})", "f");
+    EXPECT_EQ(requireString(fifth.rootObject(), "n"), "fifth");
+    EXPECT_EQ(requireString(third.rootObject(), "n"), "third");
 }
 
 TEST(JsonDocument, PaddedAndCopiedInputsParseAlike) {

@@ -179,6 +179,11 @@ class JsonArray {
 // A parsed document. It owns its parser (simdjson ties every element to the parser that made it)
 // on the heap, so moving the document keeps the views valid; the text is not needed after
 // parsing. Views must not outlive the document, which is why root() of a temporary is refused.
+//
+// A destroyed document hands its parser back for the next parse: a fresh parser spends about as
+// long faulting in its buffers as it spends parsing, and tables are loaded one after another.
+// One spare parser is kept (its buffers grow to the largest document it parsed, up to 64 MB of
+// text); releaseSpareParser() gives that memory back.
 class JsonDocument {
   public:
     // Throws JsonError "<source>: malformed JSON (...)".
@@ -199,9 +204,15 @@ class JsonDocument {
     JsonArray rootArray() const&;
     JsonArray rootArray() const&& = delete;
 
+    static void releaseSpareParser();
+
   private:
     struct State {
-        simdjson::dom::parser parser;
+        State();
+        ~State();
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        std::unique_ptr<simdjson::dom::parser> parser;
         simdjson::dom::element root;
         std::string source;
     };
