@@ -50,7 +50,8 @@ class Resources {
     std::optional<std::vector<std::uint8_t>> bytes(std::string_view path, ResourceKind kind) const;
     // A Text resource parsed as JSON under the resource path as source name (error messages read
     // "File/Json/UIPlanes: ..."); throws JsonError when it is malformed. Read without a copy into
-    // the parser's padded buffer, for the several-megabyte tables.
+    // the parser's padded buffer, for the several-megabyte tables. Keep the result in a variable:
+    // views taken through `resources.json(p)->...` die with the temporary.
     std::optional<JsonDocument> json(std::string_view path) const;
 
     // Forgets the cached folder listings, for content that changed on disk.
