@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -14,6 +17,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/System.h"
 #include "engine/TemplateRegistry.h"
+#include "engine/TypeName.h"
 
 namespace engine {
 
@@ -100,6 +104,24 @@ class Engine {
         return nullptr;
     }
 
+    // Services: one shared object per type (resources, preferences, the audio system, ...),
+    // provided by whoever sets the engine up and found by type.
+    template <typename T>
+    void provide(std::shared_ptr<T> service) {
+        services_[std::type_index(typeid(T))] = std::move(service);
+    }
+    template <typename T>
+    T* findService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <typename T>
+    T& service() const {
+        if (T* s = findService<T>())
+            return *s;
+        throw std::logic_error("the engine has no " + typeName(typeid(T)) + " service");
+    }
+
     // Quitting: the run loop stops after the current frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -152,6 +174,7 @@ class Engine {
     RoutineScheduler routines_;
     Input input_;
     std::vector<std::shared_ptr<System>> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 }  // namespace engine

@@ -1,16 +1,49 @@
 #pragma once
 
+#include <string>
+
 #include "app/core/ManagerBase.h"
 #include "app/core/MonoBase.h"
 
+namespace engine {
+class Preferences;
+}
+
 namespace globelens {
 
-// The manager of global settings and the global control.
+// The stored settings: their keys, and getters that create a missing key with its default.
 class GameManager final : public Manager<GameManager> {
+  public:
+    std::string AudioStr = "Audio";
+    std::string AudioEffectStr = "AudioEffect";
+    std::string LanguageStr = "Language";
+    std::string ChooseStr = "Choose";
+    std::string EarthStr = "Earth";
+    std::string QuestionStr = "Question";
+    std::string AuthStr = "Auth";
+
+    bool isExit = false;
+    bool isInitAR = false;
+
+    int GetAudio();
+    int GetEffect();
+    int GetLanguage();
+    std::string GetChoose();
+    int GetEarth();
+    int GetQuestion();
+    int GetAuth();
+
+  private:
     friend class Manager<GameManager>;
     GameManager() = default;
 };
 
 using GameBase = MemberBase<GameManager>;
+
+// The engine's preference store, which holds the settings.
+engine::Preferences& preferences();
+
+// The stored integer under `key`, first storing `fallback` when the key is absent.
+int storedInt(const std::string& key, int fallback);
 
 }  // namespace globelens

@@ -1,0 +1,45 @@
+#include "app/shell/GameManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Preferences.h"
+
+namespace globelens {
+
+engine::Preferences& preferences() {
+    return engine::Engine::current().service<engine::Preferences>();
+}
+
+int storedInt(const std::string& key, int fallback) {
+    auto& prefs = preferences();
+    if (!prefs.hasKey(key))
+        prefs.setInt(key, fallback);
+    return prefs.getInt(key, fallback);
+}
+
+int GameManager::GetAudio() {
+    return storedInt(AudioStr, 1);
+}
+int GameManager::GetEffect() {
+    return storedInt(AudioEffectStr, 1);
+}
+int GameManager::GetLanguage() {
+    return storedInt(LanguageStr, 0);
+}
+int GameManager::GetEarth() {
+    return storedInt(EarthStr, 0);
+}
+int GameManager::GetQuestion() {
+    return storedInt(QuestionStr, 1);
+}
+int GameManager::GetAuth() {
+    return storedInt(AuthStr, 0);
+}
+
+std::string GameManager::GetChoose() {
+    auto& prefs = preferences();
+    if (!prefs.hasKey(ChooseStr))
+        prefs.setString(ChooseStr, "");
+    return prefs.getString(ChooseStr, "");
+}
+
+}  // namespace globelens
