@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "engine/media/TextAlign.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+enum class VerticalAlign { Top, Middle, Bottom };
+// Lines too wide for the rectangle: wrapped onto the next line, or drawn past its side.
+enum class HorizontalOverflow { Wrap, Overflow };
+// Lines below the rectangle's bottom: cut off, or drawn past it.
+enum class VerticalOverflow { Truncate, Overflow };
+
+// A text caption (UTF-8). Preferred sizes come from the UI system's text measurer.
+class Text : public Graphic {
+  public:
+    Text() { setColor({50, 50, 50, 255}); }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+    int fontSize() const { return fontSize_; }
+    void setFontSize(int size) { fontSize_ = size; }
+    TextAlign alignment() const { return align_; }
+    void setAlignment(TextAlign a) { align_ = a; }
+    VerticalAlign verticalAlignment() const { return valign_; }
+    void setVerticalAlignment(VerticalAlign a) { valign_ = a; }
+    HorizontalOverflow horizontalOverflow() const { return hOverflow_; }
+    void setHorizontalOverflow(HorizontalOverflow o) { hOverflow_ = o; }
+    VerticalOverflow verticalOverflow() const { return vOverflow_; }
+    void setVerticalOverflow(VerticalOverflow o) { vOverflow_ = o; }
+
+    // Height the text needs laid out at `width` (canvas units); with horizontal overflow
+    // lines break only at "\n". Throws std::logic_error when no measurer is set up.
+    float preferredHeight(float width) const;
+    // At the width of the node's rectangle.
+    float preferredHeight() const;
+    float preferredWidth() const;
+
+  private:
+    std::string text_;
+    int fontSize_ = 14;
+    TextAlign align_ = TextAlign::Left;
+    VerticalAlign valign_ = VerticalAlign::Top;
+    HorizontalOverflow hOverflow_ = HorizontalOverflow::Wrap;
+    VerticalOverflow vOverflow_ = VerticalOverflow::Truncate;
+};
+
+}  // namespace engine::ui

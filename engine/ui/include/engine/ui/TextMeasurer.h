@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine::ui {
+
+// Lays text out for the text widget's preferred sizes. Sizes are in canvas units: a font size
+// is the line's pixel size at one pixel a unit.
+class TextMeasurer {
+  public:
+    virtual ~TextMeasurer() = default;
+    // Height of the text wrapped to `width`; a width of zero or less breaks only at "\n".
+    virtual float preferredHeight(std::string_view text, int fontSize, float width) const = 0;
+    // Width of the widest line when only "\n" breaks.
+    virtual float preferredWidth(std::string_view text, int fontSize) const = 0;
+};
+
+}  // namespace engine::ui

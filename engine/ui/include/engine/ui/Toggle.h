@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Lifeline.h"
+#include "engine/PointerHandler.h"
+#include "engine/ui/HandlerList.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+class Graphic;
+
+// An on/off switch. A click flips it; the value-changed handlers run only when the value
+// actually changes. An optional graphic (the check mark) is shown exactly while it is on.
+class Toggle : public Selectable, public PointerClickHandler {
+  public:
+    bool isOn() const { return isOn_; }
+    void setIsOn(bool on);
+    void setIsOnWithoutNotify(bool on);
+    HandlerList<bool>& onValueChanged() { return changed_; }
+
+    Graphic* graphic() const { return graphic_.get(); }
+    void setGraphic(Graphic* graphic);
+
+    void onPointerClick(const PointerEvent& event) override;
+
+  private:
+    void showState();
+
+    bool isOn_ = false;
+    WeakRef<Graphic> graphic_;
+    HandlerList<bool> changed_;
+};
+
+}  // namespace engine::ui

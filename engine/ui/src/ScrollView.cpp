@@ -1,0 +1,96 @@
+#include "engine/ui/ScrollView.h"
+
+#include "Layout.h"
+#include "engine/Node.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+RectTransform* ScrollView::viewport() const {
+    if (RectTransform* v = viewport_.get())
+        return v;
+    return node().getComponent<RectTransform>();
+}
+
+Vec2 ScrollView::contentOffset() const {
+    const RectTransform* c = content_.get();
+    return c ? c->anchoredPosition() : Vec2{};
+}
+
+void ScrollView::setContentOffset(Vec2 offset) {
+    RectTransform* c = content_.get();
+    if (!c)
+        return;
+    c->setAnchoredPosition(offset);
+    clampContent();
+}
+
+void ScrollView::scrollByScreen(Vec2 pixels) {
+    RectTransform* c = content_.get();
+    if (!c)
+        return;
+    // Into the units of the content's parent, which its offset is measured in.
+    const Frame parent = parentFrameOf(c->node());
+    Vec2 d{parent.scale.x != 0 ? pixels.x / parent.scale.x : 0,
+           parent.scale.y != 0 ? pixels.y / parent.scale.y : 0};
+    if (!horizontal_)
+        d.x = 0;
+    if (!vertical_)
+        d.y = 0;
+    setContentOffset(c->anchoredPosition() + d);
+}
+
+void ScrollView::clampContent() {
+    RectTransform* c = content_.get();
+    const RectTransform* v = viewport();
+    if (movement_ != ScrollMovement::Clamped || !c || !v || v == c)
+        return;
+    const Rect cr = c->screenRect();
+    const Rect vr = v->screenRect();
+    Vec2 shift;
+    // Horizontal: larger content covers the viewport, smaller sits at its left edge.
+    if (cr.width() <= vr.width())
+        shift.x = vr.min.x - cr.min.x;
+    else if (cr.min.x > vr.min.x)
+        shift.x = vr.min.x - cr.min.x;
+    else if (cr.max().x < vr.max().x)
+        shift.x = vr.max().x - cr.max().x;
+    // Vertical: smaller content sits at the top edge.
+    if (cr.height() <= vr.height())
+        shift.y = vr.max().y - cr.max().y;
+    else if (cr.max().y < vr.max().y)
+        shift.y = vr.max().y - cr.max().y;
+    else if (cr.min.y > vr.min.y)
+        shift.y = vr.min.y - cr.min.y;
+    if (!horizontal_)
+        shift.x = 0;
+    if (!vertical_)
+        shift.y = 0;
+    if (shift.x == 0 && shift.y == 0)
+        return;
+    const Frame parent = parentFrameOf(c->node());
+    const Vec2 d{parent.scale.x != 0 ? shift.x / parent.scale.x : 0,
+                 parent.scale.y != 0 ? shift.y / parent.scale.y : 0};
+    c->setAnchoredPosition(c->anchoredPosition() + d);
+}
+
+void ScrollView::onBeginDrag(const PointerEvent& event) {
+    if (dragPointer_ < 0)
+        dragPointer_ = event.pointerId;
+}
+
+void ScrollView::onDrag(const PointerEvent& event) {
+    // A finger that was dragging while panning was off takes over when it comes back on.
+    if (dragPointer_ < 0)
+        dragPointer_ = event.pointerId;
+    if (event.pointerId != dragPointer_ || !isInteractable())
+        return;
+    scrollByScreen(event.delta);
+}
+
+void ScrollView::onEndDrag(const PointerEvent& event) {
+    if (event.pointerId == dragPointer_)
+        dragPointer_ = -1;
+}
+
+}  // namespace engine::ui
