@@ -1,0 +1,94 @@
+#include <cmath>
+
+#include "SceneFixture.h"
+#include "engine/scene3d/Physics.h"
+#include "engine/scene3d/SphereCollider.h"
+
+using engine::Camera;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+using CameraTest = SceneFixture;
+
+TEST_F(CameraTest, RayThroughScreenCentreHitsSphereInFront) {
+    engine::Node& ball = place("ball", {0, 0, 5});
+    ball.addComponent<engine::SphereCollider>();  // radius 0.5
+    const auto ray = camera->screenPointToRay(centre());
+    EXPECT_TRUE(engine::nearlyEqual(ray.direction, Vec3::forward()));
+    const auto hit = engine::Physics::raycast(ray);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->node, &ball);
+    // The ray starts on the near plane (0.3), so the front of the ball is 4.2 along it.
+    EXPECT_NEAR(hit->distance, 4.2f, 1e-4f);
+    EXPECT_TRUE(engine::nearlyEqual(hit->point, {0, 0, 4.5f}));
+    EXPECT_TRUE(engine::nearlyEqual(hit->normal, {0, 0, -1}));
+
+    // The same ball seen by a camera turned away is missed.
+    cameraNode->transform().setLocalEulerAngles({0, 180, 0});
+    EXPECT_FALSE(engine::Physics::raycast(camera->screenPointToRay(centre())));
+}
+
+TEST_F(CameraTest, ScreenPointsAndRaysAgreeForAnyPose) {
+    cameraNode->transform().setLocalPosition({1, 2, -3});
+    cameraNode->transform().setLocalEulerAngles({20, 35, 10});
+    camera->setFieldOfView(45);
+    // Corners, centre and an off-centre point of the screen (origin bottom-left, y up).
+    const Vec2 points[] = {{0, 0}, {1000, 500}, {0, 500}, {500, 250}, {730, 120}};
+    for (Vec2 p : points) {
+        const auto ray = camera->screenPointToRay(p);
+        const Vec3 back = camera->worldToScreenPoint(ray.at(7));
+        EXPECT_NEAR(back.x, p.x, 0.05f) << p.x << "," << p.y;
+        EXPECT_NEAR(back.y, p.y, 0.05f) << p.x << "," << p.y;
+    }
+    // A point straight above the view axis at the edge of the vertical view lands on the top
+    // edge of the screen: the field of view is vertical.
+    cameraNode->transform().setLocalPosition({});
+    cameraNode->transform().setLocalEulerAngles({});
+    const float up = 10 * std::tan(22.5f * 0.017453292f);
+    const Vec3 top = camera->worldToScreenPoint({0, up, 10});
+    EXPECT_NEAR(top.x, 500, 1e-2f);
+    EXPECT_NEAR(top.y, 500, 1e-2f);
+    EXPECT_NEAR(top.z, 10, 1e-4f);
+    // Right of the view on a 2:1 screen: twice as far out as up.
+    EXPECT_NEAR(camera->worldToScreenPoint({2 * up, 0, 10}).x, 1000, 1e-2f);
+}
+
+TEST_F(CameraTest, ProjectionMatrixMatchesScreenMapping) {
+    cameraNode->transform().setLocalEulerAngles({0, 30, 0});
+    const Vec3 world{1.5f, -0.7f, 6};
+    const engine::Mat4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    float c[4];
+    for (int row = 0; row < 4; ++row)
+        c[row] = clip.m[0][row] * world.x + clip.m[1][row] * world.y + clip.m[2][row] * world.z +
+                 clip.m[3][row];
+    const Vec3 screen = camera->worldToScreenPoint(world);
+    EXPECT_NEAR((c[0] / c[3] + 1) * 500, screen.x, 1e-2f);
+    EXPECT_NEAR((c[1] / c[3] + 1) * 250, screen.y, 1e-2f);
+    EXPECT_NEAR(c[3], screen.z, 1e-4f);
+    // Depth runs from -1 at the near plane to 1 at the far plane.
+    const auto depth = [&](float z) {
+        const auto& m = camera->projectionMatrix().m;
+        return (m[2][2] * z + m[3][2]) / z;
+    };
+    EXPECT_NEAR(depth(camera->nearClip()), -1, 1e-4f);
+    EXPECT_NEAR(depth(camera->farClip()), 1, 1e-3f);
+}
+
+TEST_F(CameraTest, MainIsFirstEnabledCameraTaggedMain) {
+    auto& other = eng.createNode("other").addComponent<Camera>();
+    EXPECT_EQ(Camera::main(), camera);  // `other` is not tagged
+    other.setTaggedMain(true);
+    EXPECT_EQ(Camera::main(), camera);  // enabled later
+    camera->setEnabled(false);
+    EXPECT_EQ(Camera::main(), &other);
+    camera->setEnabled(true);
+    EXPECT_EQ(Camera::main(), &other);  // now the later one of the two
+    other.node().setActive(false);
+    EXPECT_EQ(Camera::main(), camera);
+    eng.destroy(*cameraNode);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+}  // namespace
