@@ -1,15 +1,15 @@
 #include "engine/ui/Text.h"
 
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMeasurer.h"
-#include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
 
 float Text::preferredHeight(float width) const {
     const float w = hOverflow_ == HorizontalOverflow::Overflow ? 0.0f : width;
-    return UiSystem::of(engine()).textMeasurer().preferredHeight(text_, fontSize_, w);
+    return engine().service<TextMeasurer>().preferredHeight(text_, fontSize_, w);
 }
 
 float Text::preferredHeight() const {
@@ -18,7 +18,7 @@ float Text::preferredHeight() const {
 }
 
 float Text::preferredWidth() const {
-    return UiSystem::of(engine()).textMeasurer().preferredWidth(text_, fontSize_);
+    return engine().service<TextMeasurer>().preferredWidth(text_, fontSize_);
 }
 
 }  // namespace engine::ui

@@ -9,7 +9,6 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/HitTest.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/TextMeasurer.h"
 
 namespace engine::ui {
 
@@ -100,16 +99,6 @@ UiSystem& UiSystem::of(Engine& engine) {
     if (UiSystem* ui = find(engine))
         return *ui;
     throw std::logic_error("the engine has no UI system");
-}
-
-void UiSystem::setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) {
-    measurer_ = std::move(measurer);
-}
-
-const TextMeasurer& UiSystem::textMeasurer() const {
-    if (!measurer_)
-        throw std::logic_error("the UI system has no text measurer");
-    return *measurer_;
 }
 
 void UiSystem::setFocus(InputField* input) {

@@ -35,7 +35,7 @@ struct TextTest : UiFixture {
 
 TEST_F(TextTest, PreferredHeightAtTheRectangleWidthOrUnwrapped) {
     EXPECT_THROW(text.preferredHeight(), std::logic_error);  // no measurer yet
-    ui->setTextMeasurer(std::make_shared<GridMeasurer>());
+    eng.provide<engine::ui::TextMeasurer>(std::make_shared<GridMeasurer>());
     text.setFontSize(10);
     text.setText(std::string(25, 'x'));
     EXPECT_FLOAT_EQ(text.preferredHeight(), 30);  // 10 a line at 100 wide
@@ -47,7 +47,7 @@ TEST_F(TextTest, PreferredHeightAtTheRectangleWidthOrUnwrapped) {
 
 TEST_F(TextTest, FontMeasurerBreaksLikeTheFont) {
     auto fonts = std::make_shared<engine::FontLibrary>();
-    ui->setTextMeasurer(std::make_shared<engine::ui::FontTextMeasurer>(fonts));
+    eng.provide<engine::ui::TextMeasurer>(std::make_shared<engine::ui::FontTextMeasurer>(fonts));
     text.setFontSize(20);
     text.setText("地球仪上印有图像目标，相机看到它时，应用会把三维内容挂在地球仪上。");
     const engine::Font& font = fonts->font(20);

@@ -13,7 +13,7 @@ enum class HorizontalOverflow { Wrap, Overflow };
 // Lines below the rectangle's bottom: cut off, or drawn past it.
 enum class VerticalOverflow { Truncate, Overflow };
 
-// A text caption (UTF-8). Preferred sizes come from the UI system's text measurer.
+// A text caption (UTF-8). Preferred sizes come from the engine's TextMeasurer service.
 class Text : public Graphic {
   public:
     Text() { setColor({50, 50, 50, 255}); }
@@ -32,7 +32,7 @@ class Text : public Graphic {
     void setVerticalOverflow(VerticalOverflow o) { vOverflow_ = o; }
 
     // Height the text needs laid out at `width` (canvas units); with horizontal overflow
-    // lines break only at "\n". Throws std::logic_error when no measurer is set up.
+    // lines break only at "\n". Throws std::logic_error when the engine has no measurer.
     float preferredHeight(float width) const;
     // At the width of the node's rectangle.
     float preferredHeight() const;

@@ -4,7 +4,8 @@
 
 namespace engine::ui {
 
-// Lays text out for the text widget's preferred sizes. Sizes are in canvas units: a font size
+// Lays text out for the text widget's preferred sizes; an engine service
+// (engine.provide<TextMeasurer>(...)). Sizes are in canvas units: a font size
 // is the line's pixel size at one pixel a unit.
 class TextMeasurer {
   public:

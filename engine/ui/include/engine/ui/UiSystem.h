@@ -16,9 +16,8 @@ namespace engine::ui {
 
 class Dropdown;
 class InputField;
-class TextMeasurer;
 
-// The UI event system and the services widgets share. At the start of every frame (before
+// The UI event system. At the start of every frame (before
 // components start and update) it turns the frame's touches into pointer events on UI
 // rectangles, per finger:
 // - a finger going down hits the topmost graphic under it (see hitTest); the nearest node from
@@ -42,10 +41,6 @@ class UiSystem : public System {
     static UiSystem* find(Engine& engine);
     // Throws std::logic_error when the engine has no UI system.
     static UiSystem& of(Engine& engine);
-
-    void setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);
-    // Throws std::logic_error when none was set.
-    const TextMeasurer& textMeasurer() const;
 
     // In screen pixels.
     float dragThreshold() const { return dragThreshold_; }
@@ -73,7 +68,6 @@ class UiSystem : public System {
     void beginDrag(Engine& engine, Press& press, Node* hit);
     void feedText(Engine& engine);
 
-    std::shared_ptr<const TextMeasurer> measurer_;
     float dragThreshold_ = 10;
     WeakRef<InputField> focus_;
     WeakRef<Dropdown> openList_;
