@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "app/core/EventArgs.h"
+#include "app/shell/GameManager.h"
+#include "engine/Lifeline.h"
+#include "engine/Routine.h"
+
+namespace globelens {
+
+// The global control: lives across every scene, applies the settings messages, starts the
+// first scene change and quits on a double press of the back key. Its exit tip also serves
+// other areas as a short notice (showTip).
+class GameControl : public GameBase {
+public:
+    EventArgsExample EventArgs;
+    std::string AudioStr = "Audio";
+    std::string AudioEffectStr = "AudioEffect";
+    std::string LanguageStr = "Language";
+    std::string ChooseStr = "Choose";
+    std::string EarthStr = "Earth";
+    std::string QuestionStr = "Question";
+    std::string AuthStr = "Auth";
+    bool IsTiming = false;
+    float CountDown = 0;
+    bool isExit = false;
+    std::string tipstr;
+    engine::WeakRef<engine::Node> tip;
+
+    void PlayAudio(Notice& notice);
+    void PlayEffect(Notice& notice);
+    void Language(Notice& notice);
+    void Choose(Notice& notice);
+    void Earth(Notice& notice);
+    void Question(Notice& notice);
+    void Auth(Notice& notice);
+
+    void Audio();
+    void Effect();
+    void EixtDetection();
+    engine::Routine timer();
+
+    // Shows `text` on the exit tip for 2 seconds, restarting a tip already showing.
+    void showTip(std::string text);
+    // The one global control of the run, or null before the start scene is up.
+    static GameControl* find();
+
+protected:
+    void onEnable() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onDestroy() override;
+};
+
+// The decimal integer a text spells (surrounding spaces and a sign allowed); throws otherwise.
+int parseInteger(const std::optional<std::string>& text);
+
+}  // namespace globelens
