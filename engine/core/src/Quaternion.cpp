@@ -1,7 +1,8 @@
+#include "engine/math/Quaternion.h"
+
 #include <cmath>
 
 #include "engine/math/Matrix.h"
-#include "engine/math/Quaternion.h"
 
 namespace engine {
 
@@ -11,8 +12,10 @@ constexpr float kRad = 57.29577951308232f;
 
 float wrapDegrees(float a) {
     a = std::fmod(a, 360.0f);
-    if (a < 0) a += 360.0f;
-    if (a >= 360.0f - 1e-4f) a = 0;
+    if (a < 0)
+        a += 360.0f;
+    if (a >= 360.0f - 1e-4f)
+        a = 0;
     return a;
 }
 }  // namespace

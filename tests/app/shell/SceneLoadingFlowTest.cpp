@@ -10,7 +10,8 @@ struct LoadingFlow : StartupFixture {
     // Frames until the named scene is the active one, at most `limit`.
     int framesUntil(const std::string& name, int limit = 1000) {
         for (int i = 0; i < limit; ++i) {
-            if (sceneName() == name) return i;
+            if (sceneName() == name)
+                return i;
             eng->step();
         }
         return -1;
@@ -21,16 +22,22 @@ TEST_F(LoadingFlow, StartReachesMainThroughTheLoadingBar) {
     boot();
     ASSERT_GE(framesUntil("Load", 5), 0);
     std::vector<float> values;
-    float last = -1;
+    float last = -1, progress = 0;
+    auto* sc = eng->find("SceneControl")->getComponent<SceneControl>();
     while (sceneName() == "Load") {
+        progress = sc->currentProgress;
+        if (bar() >= 0 && bar() != last)
+            values.push_back(last = bar());
         eng->step();
-        if (bar() >= 0 && bar() != last) values.push_back(last = bar());
         ASSERT_LT(values.size(), 200u);
     }
     EXPECT_EQ(sceneName(), "Main");
     ASSERT_FALSE(values.empty());
-    // A scene that is ready at once still takes the bar from 0 to 100.5 in 0.75 steps.
-    EXPECT_NEAR(values.back(), 1.005f, 1e-4f);
+    // A scene that is ready at once still takes the bar from 0 to 100.5 in 0.75 steps; the
+    // slider shows that as full.
+    EXPECT_NEAR(progress, 100.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(values.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_FALSE(Scene_Manager::GetInstance().Scenename.empty());
     EXPECT_FALSE(NoticeCenter::GetInstance().HasEventListener(100, 1));  // handlers removed
     EXPECT_FALSE(NoticeCenter::GetInstance().HasEventListener(100, 2));
@@ -46,7 +53,8 @@ TEST_F(LoadingFlow, BarCountsOneHundredThirtyFourSteps) {
     float previous = sc->currentProgress;
     while (sceneName() == "Load") {
         eng->step();
-        if (sceneName() != "Load") break;
+        if (sceneName() != "Load")
+            break;
         const float now = sc->currentProgress;
         steps += static_cast<int>((now - previous) / 0.75f + 0.5f);
         previous = now;
