@@ -5,10 +5,10 @@
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/PointerHandler.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/HitTest.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace engine::ui {
 

@@ -6,15 +6,15 @@
 
 #include "UiFixture.h"
 #include "engine/Log.h"
-#include "engine/PointerHandler.h"
 #include "engine/ui/HitTest.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 using engine::Node;
-using engine::PointerEvent;
 using engine::TouchPhase;
 using engine::Vec2;
+using engine::ui::PointerEvent;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -25,9 +25,9 @@ std::string pos(Vec2 p) {
 
 // Writes every pointer event it receives as "<tag>.<event>[details]".
 class Probe : public engine::Component,
-              public engine::PointerDownHandler,
-              public engine::PointerUpHandler,
-              public engine::PointerClickHandler {
+              public engine::ui::PointerDownHandler,
+              public engine::ui::PointerUpHandler,
+              public engine::ui::PointerClickHandler {
   public:
     Probe(Lines& lines, std::string tag) : lines_(lines), tag_(std::move(tag)) {}
     void onPointerDown(const PointerEvent& e) override {
@@ -47,7 +47,7 @@ class Probe : public engine::Component,
     std::string tag_;
 };
 
-class DragProbe : public engine::Component, public engine::DragHandler {
+class DragProbe : public engine::Component, public engine::ui::DragHandler {
   public:
     DragProbe(Lines& lines, std::string tag) : lines_(lines), tag_(std::move(tag)) {}
     void onBeginDrag(const PointerEvent& e) override {

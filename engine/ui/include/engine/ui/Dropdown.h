@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/Lifeline.h"
-#include "engine/PointerHandler.h"
 #include "engine/ui/HandlerList.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Selectable.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/Lifeline.h"
-#include "engine/PointerHandler.h"
 #include "engine/ui/HandlerList.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {

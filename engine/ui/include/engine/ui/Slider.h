@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Lifeline.h"
-#include "engine/PointerHandler.h"
 #include "engine/ui/HandlerList.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {

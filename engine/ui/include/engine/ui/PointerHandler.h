@@ -3,8 +3,10 @@
 #include "engine/math/Vector.h"
 
 namespace engine {
-
 class Node;
+}
+
+namespace engine::ui {
 
 // One pointer event as delivered to a handler. Positions are screen pixels, origin bottom-left.
 // The node pointers are valid during the call only.
@@ -25,7 +27,8 @@ struct PointerEvent {
     bool canceled = false;
 };
 
-// Interfaces that components implement to receive pointer input from the UI event system. Each
+// Interfaces that components implement to receive pointer input on UI rectangles from the UI
+// event system (UiSystem). Each
 // event goes to the components of the nearest node, from the node hit upwards, that implement
 // the event's interface.
 
@@ -67,4 +70,4 @@ class DragHandler {
     ~DragHandler() = default;
 };
 
-}  // namespace engine
+}  // namespace engine::ui
