@@ -13,8 +13,8 @@ void OnButtonPressed::RemoveAllEvent(const std::string& status) {
     if (status == "Up") pressout.clear();
 }
 
-void OnButtonPressed::onPointerDown(const engine::PointerEvent&) { PointerDown(); }
-void OnButtonPressed::onPointerUp(const engine::PointerEvent&) { PointerUp(); }
+void OnButtonPressed::onPointerDown(const engine::ui::PointerEvent&) { PointerDown(); }
+void OnButtonPressed::onPointerUp(const engine::ui::PointerEvent&) { PointerUp(); }
 
 void OnButtonPressed::PointerDown() {
     isDown = true;

@@ -4,7 +4,7 @@
 
 #include "app/input/ButtonEvent.h"
 #include "app/shell/UI_Manager.h"
-#include "engine/PointerHandler.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace globelens {
 
@@ -12,8 +12,8 @@ namespace globelens {
 // once held longer than `delay`) and press-out to the handlers panels add. Each press-in that
 // has handlers first sounds the click.
 class OnButtonPressed : public UI_Base,
-                        public engine::PointerDownHandler,
-                        public engine::PointerUpHandler {
+                        public engine::ui::PointerDownHandler,
+                        public engine::ui::PointerUpHandler {
 public:
     std::string value;
     ButtonEvent pressing;
@@ -27,8 +27,8 @@ public:
     // "Down", "Ing" or "Up"; any other text changes nothing.
     void RemoveAllEvent(const std::string& status);
 
-    void onPointerDown(const engine::PointerEvent& event) override;
-    void onPointerUp(const engine::PointerEvent& event) override;
+    void onPointerDown(const engine::ui::PointerEvent& event) override;
+    void onPointerUp(const engine::ui::PointerEvent& event) override;
 
     // The three input moments, also callable directly (the script driver uses them).
     void PointerDown();
