@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "tracker/ar/CameraPicture.h"
+#include "tracker/ar/TargetObservation.h"
+
+namespace tracker {
+
+// What a back end reports for one engine frame.
+struct BackendFrame {
+    // The newest camera picture, or null when there is none new.
+    std::shared_ptr<const CameraPicture> picture;
+    // Every target seen now; a target missing here is not seen.
+    std::vector<TargetObservation> targets;
+    // The camera's vertical field of view when the back end knows it; the AR camera's node
+    // camera takes it so that content lines up with the picture.
+    std::optional<float> verticalFieldOfView;
+};
+
+}  // namespace tracker
