@@ -25,20 +25,26 @@ void keepAudioRoot() {
 
 int parseInteger(const std::optional<std::string>& text) {
     std::string_view s = text ? std::string_view(*text) : std::string_view();
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
     int value = 0;
     if (!s.empty() && s.front() != '+') {
         auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-        if (ec == std::errc() && ptr == s.data() + s.size()) return value;
+        if (ec == std::errc() && ptr == s.data() + s.size())
+            return value;
         if (ec == std::errc::result_out_of_range)
             throw std::out_of_range("\"" + text.value_or("") + "\" is out of range");
     }
     throw std::invalid_argument("\"" + text.value_or("") + "\" is not a decimal integer");
 }
 
-GameControl* GameControl::find() { return g_control.get(); }
+GameControl* GameControl::find() {
+    return g_control.get();
+}
 
 void GameControl::onEnable() {
     // Not a member of GameManager: this replaces the member registration.
@@ -61,17 +67,22 @@ void GameControl::onStart() {
     Scene_Manager::GetInstance().SendMsg(BranchID_SenceManager::LoadScene, EventArgs);
 }
 
-void GameControl::onUpdate() { EixtDetection(); }
+void GameControl::onUpdate() {
+    EixtDetection();
+}
 
 // The global control registers no member, so it removes none.
 void GameControl::onDestroy() {}
 
 void GameControl::PlayAudio(Notice& notice) {
     auto& prefs = preferences();
-    if (!prefs.hasKey(AudioStr)) prefs.setInt(AudioStr, 1);
+    if (!prefs.hasKey(AudioStr))
+        prefs.setInt(AudioStr, 1);
     const auto& text = notice.EventArgs->notification;
-    if (text == "1") prefs.setInt(AudioStr, 1);
-    if (text == "0") prefs.setInt(AudioStr, 0);
+    if (text == "1")
+        prefs.setInt(AudioStr, 1);
+    if (text == "0")
+        prefs.setInt(AudioStr, 0);
     Audio();
 }
 
@@ -92,10 +103,13 @@ void GameControl::Audio() {
 
 void GameControl::PlayEffect(Notice& notice) {
     auto& prefs = preferences();
-    if (!prefs.hasKey(AudioEffectStr)) prefs.setInt(AudioEffectStr, 1);
+    if (!prefs.hasKey(AudioEffectStr))
+        prefs.setInt(AudioEffectStr, 1);
     const auto& text = notice.EventArgs->notification;
-    if (text == "1") prefs.setInt(AudioEffectStr, 1);
-    if (text == "0") prefs.setInt(AudioEffectStr, 0);
+    if (text == "1")
+        prefs.setInt(AudioEffectStr, 1);
+    if (text == "0")
+        prefs.setInt(AudioEffectStr, 0);
     Effect();
 }
 
@@ -115,10 +129,13 @@ void GameControl::Effect() {
 
 void GameControl::Language(Notice& notice) {
     auto& prefs = preferences();
-    if (!prefs.hasKey(LanguageStr)) prefs.setInt(LanguageStr, 0);
+    if (!prefs.hasKey(LanguageStr))
+        prefs.setInt(LanguageStr, 0);
     const auto& text = notice.EventArgs->notification;
-    if (text == "0") prefs.setInt(LanguageStr, 0);
-    if (text == "1") prefs.setInt(LanguageStr, 1);
+    if (text == "0")
+        prefs.setInt(LanguageStr, 0);
+    if (text == "1")
+        prefs.setInt(LanguageStr, 1);
     EventArgs.notification = std::to_string(prefs.getInt(LanguageStr, 0));
     GameManager::GetInstance().SendMsg(BranchID_GameManager::GetLanguageResult, EventArgs);
 }
@@ -129,21 +146,25 @@ void GameControl::Choose(Notice& notice) {
 
 void GameControl::Earth(Notice& notice) {
     auto& prefs = preferences();
-    if (!prefs.hasKey(EarthStr)) prefs.setInt(EarthStr, 0);
+    if (!prefs.hasKey(EarthStr))
+        prefs.setInt(EarthStr, 0);
     const auto& text = notice.EventArgs->notification;
     for (const char* v : {"0", "1", "2"})
-        if (text == v) prefs.setInt(EarthStr, *v - '0');
+        if (text == v)
+            prefs.setInt(EarthStr, *v - '0');
 }
 
 void GameControl::Question(Notice& notice) {
     auto& prefs = preferences();
-    if (!prefs.hasKey(QuestionStr)) prefs.setInt(QuestionStr, 1);
+    if (!prefs.hasKey(QuestionStr))
+        prefs.setInt(QuestionStr, 1);
     prefs.setInt(QuestionStr, parseInteger(notice.EventArgs->notification));
 }
 
 void GameControl::Auth(Notice& notice) {
     auto& prefs = preferences();
-    if (!prefs.hasKey(AuthStr)) prefs.setInt(AuthStr, 0);
+    if (!prefs.hasKey(AuthStr))
+        prefs.setInt(AuthStr, 0);
     prefs.setInt(AuthStr, parseInteger(notice.EventArgs->notification));
 }
 
@@ -173,12 +194,14 @@ void GameControl::showTip(std::string text) {
 
 engine::Routine GameControl::timer() {
     engine::Node* shown = tip.get();
-    if (!shown) co_return;
+    if (!shown)
+        co_return;
     if (auto* label = shown->getComponentInChildren<engine::ui::Text>(true))
         label->setText(tipstr);
     shown->setActive(true);
     co_await engine::seconds(2.0);
-    if (engine::Node* still = tip.get()) still->setActive(false);
+    if (engine::Node* still = tip.get())
+        still->setActive(false);
 }
 
 }  // namespace globelens

@@ -25,11 +25,13 @@ engine::Routine SceneControl::LoadingScene() {
     asyncOperation = engine().loadSceneAsync(Scene_Manager::GetInstance().Scenename, false);
     while (true) {
         const float p = asyncOperation->progress();
-        if (p >= 0.9f) break;
+        if (p >= 0.9f)
+            break;
         targetProgress = static_cast<std::int32_t>(p * 100);
         co_await LoadProgress();
         // The bar had caught up without a step: look at the load again next frame.
-        if (!stepped_) co_await engine::nextFrame();
+        if (!stepped_)
+            co_await engine::nextFrame();
     }
     targetProgress = 100;
     co_await LoadProgress();
@@ -53,7 +55,8 @@ void SceneControl::UnLoad(Notice&) {
     auto& sm = Scene_Manager::GetInstance();
     sm.RemoveMsg(BranchID_SenceManager::Load, handler<&SceneControl::Load>());
     sm.RemoveMsg(BranchID_SenceManager::UnLoad, handler<&SceneControl::UnLoad>());
-    if (asyncOperation) asyncOperation->setAllowSceneActivation(true);
+    if (asyncOperation)
+        asyncOperation->setAllowSceneActivation(true);
 }
 
 }  // namespace globelens

@@ -24,10 +24,13 @@ void UI_Language::UnRegistSelf(const std::string& name) {
 // what keeps the left-over handlers harmless.
 void UI_Language::GetLanguageRsult(Notice& notice) {
     auto* text = node().getComponent<engine::ui::Text>();
-    if (!text) return;
+    if (!text)
+        return;
     const auto& value = notice.EventArgs->notification;
-    if (value == "0") text->setText(ChineseName);
-    if (value == "1") text->setText(EnglishName);
+    if (value == "0")
+        text->setText(ChineseName);
+    if (value == "1")
+        text->setText(EnglishName);
 }
 
 }  // namespace globelens

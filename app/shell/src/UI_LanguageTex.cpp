@@ -22,10 +22,13 @@ void UI_LanguageTex::UnRegistSelf(const std::string& name) {
 
 void UI_LanguageTex::GetLanguageRsult(Notice& notice) {
     const auto& value = notice.EventArgs->notification;
-    if (value != "0" && value != "1") return;
+    if (value != "0" && value != "1")
+        return;
     const bool chinese = value == "0";
-    if (auto* zh = ChineseName.get()) zh->node().setActive(chinese);
-    if (auto* en = EnglishName.get()) en->node().setActive(!chinese);
+    if (auto* zh = ChineseName.get())
+        zh->node().setActive(chinese);
+    if (auto* en = EnglishName.get())
+        en->node().setActive(!chinese);
 }
 
 }  // namespace globelens

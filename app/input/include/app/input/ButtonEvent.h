@@ -11,7 +11,7 @@ namespace globelens {
 // An ordered list of button handlers, each taking the button's value. Adding returns a token
 // for removal; handlers added during a call run from the next call on.
 class ButtonEvent {
-public:
+  public:
     using Handler = std::function<void(const std::string&)>;
     using Token = std::uint64_t;
 
@@ -27,10 +27,11 @@ public:
     std::size_t size() const { return handlers_.size(); }
     void operator()(const std::string& value) const {
         const auto snapshot = handlers_;
-        for (const auto& h : snapshot) h.second(value);
+        for (const auto& h : snapshot)
+            h.second(value);
     }
 
-private:
+  private:
     std::vector<std::pair<Token, Handler>> handlers_;
     Token last_ = 0;
 };

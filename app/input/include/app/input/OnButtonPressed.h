@@ -14,7 +14,7 @@ namespace globelens {
 class OnButtonPressed : public UI_Base,
                         public engine::ui::PointerDownHandler,
                         public engine::ui::PointerUpHandler {
-public:
+  public:
     std::string value;
     ButtonEvent pressing;
     ButtonEvent pressin;
@@ -34,7 +34,7 @@ public:
     void PointerDown();
     void PointerUp();
 
-protected:
+  protected:
     void onFixedUpdate() override;
 };
 

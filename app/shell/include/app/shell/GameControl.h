@@ -13,7 +13,7 @@ namespace globelens {
 // first scene change and quits on a double press of the back key. Its exit tip also serves
 // other areas as a short notice (showTip).
 class GameControl : public GameBase {
-public:
+  public:
     EventArgsExample EventArgs;
     std::string AudioStr = "Audio";
     std::string AudioEffectStr = "AudioEffect";
@@ -46,7 +46,7 @@ public:
     // The one global control of the run, or null before the start scene is up.
     static GameControl* find();
 
-protected:
+  protected:
     void onEnable() override;
     void onStart() override;
     void onUpdate() override;

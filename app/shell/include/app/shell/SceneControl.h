@@ -13,7 +13,7 @@ namespace globelens {
 // The loading scene's controller: shows the "Load" plane, loads the remembered scene with its
 // activation held back and moves the bar 0.75 percent a frame toward the load's progress.
 class SceneControl : public SceneBase {
-public:
+  public:
     float currentProgress = 0;
     std::int32_t targetProgress = 0;
     std::shared_ptr<engine::SceneLoad> asyncOperation;
@@ -24,10 +24,10 @@ public:
     engine::Routine LoadingScene();
     engine::Routine LoadProgress();
 
-protected:
+  protected:
     void onStart() override;
 
-private:
+  private:
     bool stepped_ = false;
 };
 

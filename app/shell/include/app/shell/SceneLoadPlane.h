@@ -7,7 +7,7 @@ namespace globelens {
 
 // The "Load" plane: entering it starts the load, leaving it releases the loaded scene.
 class SceneLoadPlane : public UI_Plane {
-public:
+  public:
     EventArgsExample EventArgs;
 
     void OnEnter() override;

@@ -11,7 +11,7 @@ namespace globelens {
 // one handler and destruction removes one, so handlers left from repeated enabling outlive the
 // switch and then do nothing.
 class UI_Language : public MonoBase {
-public:
+  public:
     std::string ChineseName;
     std::string EnglishName;
     EventArgsExample EventArgs;
@@ -20,7 +20,7 @@ public:
     void UnRegistSelf(const std::string& name) override;
     void GetLanguageRsult(Notice& notice);
 
-protected:
+  protected:
     void onEnable() override { RegistSelf(node().name(), &node()); }
     void onDestroy() override { UnRegistSelf(node().name()); }
 };

@@ -5,16 +5,13 @@
 #include "app/core/EventArgs.h"
 #include "app/core/MonoBase.h"
 #include "engine/Lifeline.h"
-
-namespace engine::ui {
-class Graphic;
-}
+#include "engine/ui/Graphic.h"
 
 namespace globelens {
 
 // A caption drawn as a picture per language: shows the picture widget of the current language.
 class UI_LanguageTex : public MonoBase {
-public:
+  public:
     engine::WeakRef<engine::ui::Graphic> ChineseName;
     engine::WeakRef<engine::ui::Graphic> EnglishName;
     EventArgsExample EventArgs;
@@ -23,7 +20,7 @@ public:
     void UnRegistSelf(const std::string& name) override;
     void GetLanguageRsult(Notice& notice);
 
-protected:
+  protected:
     void onEnable() override { RegistSelf(node().name(), &node()); }
     void onDestroy() override { UnRegistSelf(node().name()); }
 };
