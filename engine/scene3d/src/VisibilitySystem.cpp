@@ -14,14 +14,15 @@ void VisibilitySystem::onFrameEnd(Engine&) {
     if (const Camera* camera = Camera::main())
         view = camera->frustum();
     // Listeners may disable or destroy renderers, so hold them weakly.
-    std::vector<WeakRef<MeshRenderer>> renderers;
+    renderers_.clear();
     for (MeshRenderer* r : detail::LiveList<MeshRenderer>::items())
-        renderers.emplace_back(r);
-    for (auto& ref : renderers) {
+        renderers_.emplace_back(r);
+    for (auto& ref : renderers_) {
         MeshRenderer* r = ref.get();
         if (r && r->isActiveAndEnabled())
             r->updateVisibility(view ? &*view : nullptr);
     }
+    renderers_.clear();
 }
 
 }  // namespace engine
