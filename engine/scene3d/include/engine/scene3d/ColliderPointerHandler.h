@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene3d/PointerEvent.h"
+#include "engine/scene3d/ColliderPointerEvent.h"
 
 namespace engine {
 
@@ -14,9 +14,9 @@ namespace engine {
 class ColliderPointerHandler {
   public:
     virtual ~ColliderPointerHandler() = default;
-    virtual void onPress(const PointerEvent&) {}
-    virtual void onDrag(const PointerEvent&) {}
-    virtual void onRelease(const PointerEvent&) {}
+    virtual void onPress(const ColliderPointerEvent&) {}
+    virtual void onDrag(const ColliderPointerEvent&) {}
+    virtual void onRelease(const ColliderPointerEvent&) {}
 };
 
 }  // namespace engine

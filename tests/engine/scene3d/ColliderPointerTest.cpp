@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/scene3d/BoxCollider.h"
 #include "engine/scene3d/ColliderPointerHandler.h"
-#include "engine/scene3d/PointerSystem.h"
+#include "engine/scene3d/ColliderPointerSystem.h"
 #include "engine/scene3d/SphereCollider.h"
 
 using engine::TouchPhase;
@@ -18,23 +18,25 @@ namespace {
 class Probe : public engine::Component, public engine::ColliderPointerHandler {
   public:
     Probe(Lines& lines, std::string tag) : lines_(lines), tag_(std::move(tag)) {}
-    void onPress(const engine::PointerEvent& e) override {
+    void onPress(const engine::ColliderPointerEvent& e) override {
         lines_.push_back(tag_ + " press " + e.hit.node->name());
     }
-    void onDrag(const engine::PointerEvent& e) override {
+    void onDrag(const engine::ColliderPointerEvent& e) override {
         lines_.push_back(tag_ + " drag " + std::to_string(static_cast<int>(e.delta.x)) + "," +
                          std::to_string(static_cast<int>(e.delta.y)));
     }
-    void onRelease(const engine::PointerEvent&) override { lines_.push_back(tag_ + " release"); }
+    void onRelease(const engine::ColliderPointerEvent&) override {
+        lines_.push_back(tag_ + " release");
+    }
 
   private:
     Lines& lines_;
     std::string tag_;
 };
 
-class PointerTest : public SceneFixture {
+class ColliderPointerTest : public SceneFixture {
   protected:
-    PointerTest() {
+    ColliderPointerTest() {
         // Two balls side by side, 5 in front: the left one at screen x ~413, the right one
         // at ~587, both at screen y 250, with a gap between them.
         left = &place("left", {-1, 0, 5});
@@ -56,7 +58,7 @@ class PointerTest : public SceneFixture {
     engine::Node* right = nullptr;
 };
 
-TEST_F(PointerTest, PressAndDragGoToTheObjectPressedUntilTheFingerLifts) {
+TEST_F(ColliderPointerTest, PressAndDragGoToTheObjectPressedUntilTheFingerLifts) {
     touch(TouchPhase::Began, on(*right));
     eng.step();
     EXPECT_EQ(lines, (Lines{"R press right"}));
@@ -75,7 +77,7 @@ TEST_F(PointerTest, PressAndDragGoToTheObjectPressedUntilTheFingerLifts) {
               (Lines{"R press right", "R drag -100,0", "R drag -73,0", "R drag 0,0", "R release"}));
 }
 
-TEST_F(PointerTest, MissesUiAndTapsWithinOneFrame) {
+TEST_F(ColliderPointerTest, MissesUiAndTapsWithinOneFrame) {
     // Empty space: no one.
     touch(TouchPhase::Began, {500, 450});
     eng.step();
@@ -93,7 +95,7 @@ TEST_F(PointerTest, MissesUiAndTapsWithinOneFrame) {
     lines.clear();
 
     // Over the UI the object is not reached, even if the UI later lets go.
-    auto* pointer = eng.system<engine::PointerSystem>();
+    auto* pointer = eng.system<engine::ColliderPointerSystem>();
     pointer->setUiHitTest([](Vec2 p) { return p.x < 500; });
     touch(TouchPhase::Began, on(*left));
     touch(TouchPhase::Began, on(*right), 1);
@@ -106,7 +108,7 @@ TEST_F(PointerTest, MissesUiAndTapsWithinOneFrame) {
     EXPECT_EQ(pointer->pressedNode(1), right);
 }
 
-TEST_F(PointerTest, NearestAncestorWithAHandlerGetsTheEvents) {
+TEST_F(ColliderPointerTest, NearestAncestorWithAHandlerGetsTheEvents) {
     // The collider sits on a child without a handler; its parent has one.
     auto& holder = place("holder", {0, 2, 5});
     holder.addComponent<Probe>(lines, "H");
@@ -122,9 +124,11 @@ TEST_F(PointerTest, NearestAncestorWithAHandlerGetsTheEvents) {
     EXPECT_EQ(lines, (Lines{"H press part", "H release"}));
 }
 
-TEST_F(PointerTest, TwoFingersDragTwoObjectsAndAFailingHandlerIsLogged) {
+TEST_F(ColliderPointerTest, TwoFingersDragTwoObjectsAndAFailingHandlerIsLogged) {
     class Thrower : public engine::Component, public engine::ColliderPointerHandler {
-        void onPress(const engine::PointerEvent&) override { throw std::runtime_error("boom"); }
+        void onPress(const engine::ColliderPointerEvent&) override {
+            throw std::runtime_error("boom");
+        }
     };
     left->addComponent<Thrower>();
     engine::ScopedLogCapture log;
@@ -141,7 +145,7 @@ TEST_F(PointerTest, TwoFingersDragTwoObjectsAndAFailingHandlerIsLogged) {
     // The pressed object is destroyed while the finger is down: the press is forgotten.
     eng.destroy(*left);
     eng.step();
-    EXPECT_EQ(eng.system<engine::PointerSystem>()->pressedNode(0), nullptr);
+    EXPECT_EQ(eng.system<engine::ColliderPointerSystem>()->pressedNode(0), nullptr);
 }
 
 }  // namespace
