@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "engine/scene3d/ColliderPointerSystem.h"
 #include "engine/scene3d/MaterialLibrary.h"
+#include "engine/scene3d/PointerSystem.h"
 #include "engine/scene3d/VisibilitySystem.h"
 
 namespace engine {
@@ -12,8 +12,8 @@ namespace engine {
 void addScene3dSystems(Engine& engine) {
     if (!engine.system<MaterialLibrary>())
         engine.addSystem(std::make_shared<MaterialLibrary>());
-    if (!engine.system<ColliderPointerSystem>())
-        engine.addSystem(std::make_shared<ColliderPointerSystem>());
+    if (!engine.system<PointerSystem>())
+        engine.addSystem(std::make_shared<PointerSystem>());
     if (!engine.system<VisibilitySystem>())
         engine.addSystem(std::make_shared<VisibilitySystem>());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene3d/ColliderPointerEvent.h"
+#include "engine/scene3d/PointerEvent.h"
 
 namespace engine {
 
@@ -14,9 +14,9 @@ namespace engine {
 class ColliderPointerHandler {
   public:
     virtual ~ColliderPointerHandler() = default;
-    virtual void onPress(const ColliderPointerEvent&) {}
-    virtual void onDrag(const ColliderPointerEvent&) {}
-    virtual void onRelease(const ColliderPointerEvent&) {}
+    virtual void onPress(const PointerEvent&) {}
+    virtual void onDrag(const PointerEvent&) {}
+    virtual void onRelease(const PointerEvent&) {}
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/scene3d/BoxCollider.h"
 #include "engine/scene3d/ColliderPointerHandler.h"
-#include "engine/scene3d/ColliderPointerSystem.h"
+#include "engine/scene3d/PointerSystem.h"
 #include "engine/scene3d/SphereCollider.h"
 
 using engine::TouchPhase;
@@ -18,25 +18,23 @@ namespace {
 class Probe : public engine::Component, public engine::ColliderPointerHandler {
   public:
     Probe(Lines& lines, std::string tag) : lines_(lines), tag_(std::move(tag)) {}
-    void onPress(const engine::ColliderPointerEvent& e) override {
+    void onPress(const engine::PointerEvent& e) override {
         lines_.push_back(tag_ + " press " + e.hit.node->name());
     }
-    void onDrag(const engine::ColliderPointerEvent& e) override {
+    void onDrag(const engine::PointerEvent& e) override {
         lines_.push_back(tag_ + " drag " + std::to_string(static_cast<int>(e.delta.x)) + "," +
                          std::to_string(static_cast<int>(e.delta.y)));
     }
-    void onRelease(const engine::ColliderPointerEvent&) override {
-        lines_.push_back(tag_ + " release");
-    }
+    void onRelease(const engine::PointerEvent&) override { lines_.push_back(tag_ + " release"); }
 
   private:
     Lines& lines_;
     std::string tag_;
 };
 
-class ColliderPointerTest : public SceneFixture {
+class PointerTest : public SceneFixture {
   protected:
-    ColliderPointerTest() {
+    PointerTest() {
         // Two balls side by side, 5 in front: the left one at screen x ~413, the right one
         // at ~587, both at screen y 250, with a gap between them.
         left = &place("left", {-1, 0, 5});
@@ -58,7 +56,7 @@ class ColliderPointerTest : public SceneFixture {
     engine::Node* right = nullptr;
 };
 
-TEST_F(ColliderPointerTest, PressAndDragGoToTheObjectPressedUntilTheFingerLifts) {
+TEST_F(PointerTest, PressAndDragGoToTheObjectPressedUntilTheFingerLifts) {
     touch(TouchPhase::Began, on(*right));
     eng.step();
     EXPECT_EQ(lines, (Lines{"R press right"}));
@@ -77,7 +75,7 @@ TEST_F(ColliderPointerTest, PressAndDragGoToTheObjectPressedUntilTheFingerLifts)
               (Lines{"R press right", "R drag -100,0", "R drag -73,0", "R drag 0,0", "R release"}));
 }
 
-TEST_F(ColliderPointerTest, MissesUiAndTapsWithinOneFrame) {
+TEST_F(PointerTest, MissesUiAndTapsWithinOneFrame) {
     // Empty space: no one.
     touch(TouchPhase::Began, {500, 450});
     eng.step();
@@ -95,7 +93,7 @@ TEST_F(ColliderPointerTest, MissesUiAndTapsWithinOneFrame) {
     lines.clear();
 
     // Over the UI the object is not reached, even if the UI later lets go.
-    auto* pointer = eng.system<engine::ColliderPointerSystem>();
+    auto* pointer = eng.system<engine::PointerSystem>();
     pointer->setUiHitTest([](Vec2 p) { return p.x < 500; });
     touch(TouchPhase::Began, on(*left));
     touch(TouchPhase::Began, on(*right), 1);
@@ -108,7 +106,7 @@ TEST_F(ColliderPointerTest, MissesUiAndTapsWithinOneFrame) {
     EXPECT_EQ(pointer->pressedNode(1), right);
 }
 
-TEST_F(ColliderPointerTest, NearestAncestorWithAHandlerGetsTheEvents) {
+TEST_F(PointerTest, NearestAncestorWithAHandlerGetsTheEvents) {
     // The collider sits on a child without a handler; its parent has one.
     auto& holder = place("holder", {0, 2, 5});
     holder.addComponent<Probe>(lines, "H");
@@ -124,11 +122,9 @@ TEST_F(ColliderPointerTest, NearestAncestorWithAHandlerGetsTheEvents) {
     EXPECT_EQ(lines, (Lines{"H press part", "H release"}));
 }
 
-TEST_F(ColliderPointerTest, TwoFingersDragTwoObjectsAndAFailingHandlerIsLogged) {
+TEST_F(PointerTest, TwoFingersDragTwoObjectsAndAFailingHandlerIsLogged) {
     class Thrower : public engine::Component, public engine::ColliderPointerHandler {
-        void onPress(const engine::ColliderPointerEvent&) override {
-            throw std::runtime_error("boom");
-        }
+        void onPress(const engine::PointerEvent&) override { throw std::runtime_error("boom"); }
     };
     left->addComponent<Thrower>();
     engine::ScopedLogCapture log;
@@ -145,7 +141,7 @@ TEST_F(ColliderPointerTest, TwoFingersDragTwoObjectsAndAFailingHandlerIsLogged) 
     // The pressed object is destroyed while the finger is down: the press is forgotten.
     eng.destroy(*left);
     eng.step();
-    EXPECT_EQ(eng.system<engine::ColliderPointerSystem>()->pressedNode(0), nullptr);
+    EXPECT_EQ(eng.system<engine::PointerSystem>()->pressedNode(0), nullptr);
 }
 
 }  // namespace

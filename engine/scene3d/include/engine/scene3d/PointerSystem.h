@@ -17,7 +17,7 @@ class Node;
 // finger that went down is cast from the main camera through its screen point; the nearest
 // collider it hits gets the press, and the same object gets the drag and release of that
 // finger. A finger that goes down over the UI (as the UI hit test says) reaches no object.
-class ColliderPointerSystem : public System {
+class PointerSystem : public System {
   public:
     // Answers whether a screen point is over a UI widget that takes the touch first.
     using UiHitTest = std::function<bool(Vec2 screenPoint)>;

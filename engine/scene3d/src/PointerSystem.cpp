@@ -1,4 +1,4 @@
-#include "engine/scene3d/ColliderPointerSystem.h"
+#include "engine/scene3d/PointerSystem.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ std::vector<WeakRef<Component>> handlersOn(const Node& node) {
     return out;
 }
 
-void deliver(Engine& engine, Node& target, Phase phase, const ColliderPointerEvent& event) {
+void deliver(Engine& engine, Node& target, Phase phase, const PointerEvent& event) {
     // Collected first: a handler may add or remove components while we call.
     for (auto& ref : handlersOn(target)) {
         Component* c = ref.get();
@@ -47,14 +47,14 @@ void deliver(Engine& engine, Node& target, Phase phase, const ColliderPointerEve
 
 }  // namespace
 
-Node* ColliderPointerSystem::pressedNode(int touchId) const {
+Node* PointerSystem::pressedNode(int touchId) const {
     for (const auto& p : presses_)
         if (p.touchId == touchId)
             return p.target.get();
     return nullptr;
 }
 
-void ColliderPointerSystem::press(Engine& engine, int touchId, Vec2 position) {
+void PointerSystem::press(Engine& engine, int touchId, Vec2 position) {
     if (isOverUi(position))
         return;
     const Camera* camera = Camera::main();
@@ -72,7 +72,7 @@ void ColliderPointerSystem::press(Engine& engine, int touchId, Vec2 position) {
     }
 }
 
-void ColliderPointerSystem::onFrameBegin(Engine& engine) {
+void PointerSystem::onFrameBegin(Engine& engine) {
     const auto findPress = [this](int id) {
         return std::find_if(presses_.begin(), presses_.end(),
                             [id](const Press& p) { return p.touchId == id; });
