@@ -5,7 +5,9 @@
 #include "app/core/SingletonRegistry.h"
 #include "app/input/InputComponentTypes.h"
 #include "app/shell/ShellComponentTypes.h"
+#include "common/TopicComponentTypes.h"
 #include "engine/Engine.h"
+#include "engine/LinkOpener.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "engine/media/AudioLibrary.h"
@@ -60,10 +62,12 @@ AppRuntime::AppRuntime(AppOptions options)
     auto web = std::make_shared<engine::net::WebSystem>();
     eng.addSystem(web);
     eng.provide(web);
+    eng.provide<engine::LinkOpener>(std::make_shared<engine::SystemLinkOpener>());
 
     engine::scenedata::registerUiComponents(*factory_);
     registerShellComponents(*factory_);
     registerInputComponents(*factory_);
+    registerTopicComponents(*factory_);
     engine::scenedata::SceneDataLoader(resources, factory_).install(eng);
 }
 

@@ -5,6 +5,10 @@
 namespace globelens {
 
 class BKManager final : public TopicManager<BKManager> {
+  public:
+    static constexpr std::string_view Code = "BK";
+
+  private:
     friend class Manager<BKManager>;
     BKManager() = default;
 };

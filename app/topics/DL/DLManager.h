@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class DLManager final : public TopicManager<DLManager> {
+class DLManager final : public ContentTopicManager<DLManager> {
+  public:
+    static constexpr std::string_view Code = "DL";
+    GLOBELENS_TOPIC_CONTENT_NAMES(DL)
+
+  private:
     friend class Manager<DLManager>;
     DLManager() = default;
 };

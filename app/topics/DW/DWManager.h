@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class DWManager final : public TopicManager<DWManager> {
+class DWManager final : public ContentTopicManager<DWManager> {
+  public:
+    static constexpr std::string_view Code = "DW";
+    GLOBELENS_TOPIC_CONTENT_NAMES(DW)
+
+  private:
     friend class Manager<DWManager>;
     DWManager() = default;
 };

@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class JQManager final : public TopicManager<JQManager> {
+class JQManager final : public ContentTopicManager<JQManager> {
+  public:
+    static constexpr std::string_view Code = "JQ";
+    GLOBELENS_TOPIC_CONTENT_NAMES(JQ)
+
+  private:
     friend class Manager<JQManager>;
     JQManager() = default;
 };

@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class JTManager final : public TopicManager<JTManager> {
+class JTManager final : public ContentTopicManager<JTManager> {
+  public:
+    static constexpr std::string_view Code = "JT";
+    GLOBELENS_TOPIC_CONTENT_NAMES(JT)
+
+  private:
     friend class Manager<JTManager>;
     JTManager() = default;
 };

@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class JZManager final : public TopicManager<JZManager> {
+class JZManager final : public ContentTopicManager<JZManager> {
+  public:
+    static constexpr std::string_view Code = "JZ";
+    GLOBELENS_TOPIC_CONTENT_NAMES(JZ)
+
+  private:
     friend class Manager<JZManager>;
     JZManager() = default;
 };

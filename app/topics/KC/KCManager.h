@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class KCManager final : public TopicManager<KCManager> {
+class KCManager final : public ContentTopicManager<KCManager> {
+  public:
+    static constexpr std::string_view Code = "KC";
+    GLOBELENS_TOPIC_CONTENT_NAMES(KC)
+
+  private:
     friend class Manager<KCManager>;
     KCManager() = default;
 };

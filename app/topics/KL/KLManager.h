@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class KLManager final : public TopicManager<KLManager> {
+class KLManager final : public ContentTopicManager<KLManager> {
+  public:
+    static constexpr std::string_view Code = "KL";
+    GLOBELENS_TOPIC_CONTENT_NAMES(KL)
+
+  private:
     friend class Manager<KLManager>;
     KLManager() = default;
 };

@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class SCManager final : public TopicManager<SCManager> {
+class SCManager final : public ContentTopicManager<SCManager> {
+  public:
+    static constexpr std::string_view Code = "SC";
+    GLOBELENS_TOPIC_CONTENT_NAMES(SC)
+
+  private:
     friend class Manager<SCManager>;
     SCManager() = default;
 };

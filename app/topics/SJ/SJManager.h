@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class SJManager final : public TopicManager<SJManager> {
+class SJManager final : public ContentTopicManager<SJManager> {
+  public:
+    static constexpr std::string_view Code = "SJ";
+    GLOBELENS_TOPIC_CONTENT_NAMES(SJ)
+
+  private:
     friend class Manager<SJManager>;
     SJManager() = default;
 };

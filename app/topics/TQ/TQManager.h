@@ -5,6 +5,10 @@
 namespace globelens {
 
 class TQManager final : public TopicManager<TQManager> {
+  public:
+    static constexpr std::string_view Code = "TQ";
+
+  private:
     friend class Manager<TQManager>;
     TQManager() = default;
 };

@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class VRManager final : public TopicManager<VRManager> {
+class VRManager final : public ContentTopicManager<VRManager> {
+  public:
+    static constexpr std::string_view Code = "VR";
+    GLOBELENS_TOPIC_CONTENT_NAMES(VR)
+
+  private:
     friend class Manager<VRManager>;
     VRManager() = default;
 };

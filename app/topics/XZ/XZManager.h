@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class XZManager final : public TopicManager<XZManager> {
+class XZManager final : public ContentTopicManager<XZManager> {
+  public:
+    static constexpr std::string_view Code = "XZ";
+    GLOBELENS_TOPIC_CONTENT_NAMES(XZ)
+
+  private:
     friend class Manager<XZManager>;
     XZManager() = default;
 };

@@ -1,10 +1,15 @@
 #pragma once
 
-#include "common/TopicManager.h"
+#include "common/ContentTopicManager.h"
 
 namespace globelens {
 
-class YZManager final : public TopicManager<YZManager> {
+class YZManager final : public ContentTopicManager<YZManager> {
+  public:
+    static constexpr std::string_view Code = "YZ";
+    GLOBELENS_TOPIC_CONTENT_NAMES(YZ)
+
+  private:
     friend class Manager<YZManager>;
     YZManager() = default;
 };

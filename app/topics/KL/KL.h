@@ -1,0 +1,38 @@
+#pragma once
+
+#include "KL/KLManager.h"
+#include "common/ClipSequence.h"
+#include "common/TopicFamily.h"
+
+namespace globelens {
+
+class KLContronl final : public TopicControl<KLManager> {
+  public:
+    KLContronl() : TopicControl({ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+};
+
+class KLObj : public TopicObj<KLManager> {};
+
+class KLUIPanel final : public TopicUIPanel<KLManager> {
+  public:
+    KLUIPanel() : TopicUIPanel({.narration = {5, 1, 2, 3}, .cryButton = true}) {}
+};
+
+class KLImageCheck final : public TopicImageCheck<KLManager> {};
+
+// A KL creature: calls once when it starts, then idles; a Call message naming it makes it call
+// again. Its animation components are on its first child.
+class KLAni final : public KLBase, public ClipLists {
+  public:
+    void Call(Notice& notice);
+
+  protected:
+    void onEnable() override;
+    void onStart() override;
+    void onDestroy() override;
+
+  private:
+    engine::Routine callSequence();
+};
+
+}  // namespace globelens

@@ -1,0 +1,41 @@
+#include "KL/KL.h"
+
+namespace globelens {
+
+void KLAni::onEnable() {
+    KLBase::onEnable();
+    KLManager::GetInstance().RegistMsg(TopicBranch::Call, handler<&KLAni::Call>());
+}
+
+void KLAni::onStart() {
+    if (node().childCount() > 0)
+        take(node().child(0));
+    startRoutine("CallAni", callSequence());
+}
+
+void KLAni::onDestroy() {
+    KLBase::onDestroy();
+    KLManager::GetInstance().RemoveMsg(TopicBranch::Call, handler<&KLAni::Call>());
+}
+
+void KLAni::Call(Notice& notice) {
+    if (notice.EventArgs->notification != node().name())
+        return;
+    if (auto* a = animator.get())
+        for (const auto& name : IdleAniList)
+            a->setBool(name, false);
+    stopRoutine("IdleAni");
+    stopRoutine("CallAni");
+    startRoutine("CallAni", callSequence());
+}
+
+engine::Routine KLAni::callSequence() {
+    if ((animation || animator) && !CallAniList.empty()) {
+        std::size_t i = 0;
+        while (i < CallAniList.size())
+            co_await playEntry(*this, CallAniList, i);
+    }
+    startRoutine("IdleAni", idleSequence(*this));
+}
+
+}  // namespace globelens

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "TQ/TQManager.h"
+#include "common/TopicImageCheck.h"
+
+namespace globelens {
+
+class TQImageCheck final : public TopicImageCheck<TQManager> {};
+
+}  // namespace globelens
