@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "JQ/JQManager.h"
+#include "app/core/ManagerBase.h"
 #include "app/core/BranchIds.h"
 #include "app/core/NoticeCenter.h"
 
@@ -34,6 +34,12 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace {
 
 using namespace globelens;
+
+// A bare area manager: the bus is measured without any area's own state.
+class JQManager final : public Manager<JQManager> {
+    friend class Manager<JQManager>;
+    JQManager() = default;
+};
 
 long long g_sink = 0;
 

@@ -1,14 +1,28 @@
 #include <gtest/gtest.h>
 
 #include "Fresh.h"
-#include "JQ/JQManager.h"
-#include "TQ/TQManager.h"
 #include "app/core/BranchIds.h"
 #include "app/shell/Scene_Manager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
 using namespace globelens;
+
+// Bare managers named like real areas: the id comes from the class name alone.
+namespace bare {
+class JQManager final : public Manager<JQManager> {
+    friend class Manager<JQManager>;
+    JQManager() = default;
+};
+class TQManager final : public Manager<TQManager> {
+    friend class Manager<TQManager>;
+    TQManager() = default;
+};
+using JQBase = MemberBase<JQManager>;
+}  // namespace bare
+using bare::JQBase;
+using bare::JQManager;
+using bare::TQManager;
 
 // Not a ManagerId enumerator, so it cannot be made.
 class StrayManager final : public Manager<StrayManager> {
