@@ -1,0 +1,192 @@
+#include "DescriptorIndex.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+namespace tracker {
+namespace {
+
+// Beyond this a descriptor is neither a match nor a useful second for the ratio test.
+constexpr int kMaxUsefulDistance = 80;
+
+inline int hamming(const std::array<std::uint64_t, 4>& a, const std::array<std::uint64_t, 4>& b) {
+    return std::popcount(a[0] ^ b[0]) + std::popcount(a[1] ^ b[1]) + std::popcount(a[2] ^ b[2]) +
+           std::popcount(a[3] ^ b[3]);
+}
+
+}  // namespace
+
+DescriptorIndex::DescriptorIndex() {
+    // Fixed seed: the same dataset always gives the same index and the same matches.
+    std::mt19937 random(0x61756F72u);
+    std::array<std::uint16_t, 256> all{};
+    for (int i = 0; i < 256; ++i) {
+        all[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i);
+    }
+    for (auto& table : bits_) {
+        std::shuffle(all.begin(), all.end(), random);
+        std::copy_n(all.begin(), kKeyBits, table.begin());
+    }
+}
+
+std::uint32_t DescriptorIndex::key(const Descriptor& d, int table) const {
+    std::uint32_t k = 0;
+    const auto& bits = bits_[static_cast<std::size_t>(table)];
+    for (int j = 0; j < kKeyBits; ++j) {
+        const int bit = bits[static_cast<std::size_t>(j)];
+        k |= static_cast<std::uint32_t>((d[static_cast<std::size_t>(bit >> 6)] >> (bit & 63)) & 1u)
+             << j;
+    }
+    return k;
+}
+
+void DescriptorIndex::add(std::uint32_t slot, const TargetData& target) {
+    if (samePlaceRadius2_.size() <= slot) {
+        samePlaceRadius2_.resize(slot + 1, 0.0f);
+    }
+    const float radius =
+        0.03f * static_cast<float>(std::max(target.pictureWidth, target.pictureHeight));
+    samePlaceRadius2_[slot] = radius * radius;
+    for (std::size_t i = 0; i < target.features.size(); ++i) {
+        Descriptor d;
+        std::memcpy(d.data(), target.descriptor(i), kDescriptorBytes);
+        descriptors_.push_back(d);
+        entries_.push_back(
+            {slot, static_cast<std::uint32_t>(i), target.features[i].x, target.features[i].y});
+    }
+}
+
+void DescriptorIndex::build() {
+    const std::size_t bucketCount = std::size_t{1} << kKeyBits;
+    // Key bits are drawn from the bits that split the data most evenly: ORB bits are far from
+    // balanced, and a biased key bit crowds the buckets.
+    if (!entries_.empty()) {
+        std::array<double, 256> balance{};
+        for (const Descriptor& d : descriptors_) {
+            for (int bit = 0; bit < 256; ++bit) {
+                balance[static_cast<std::size_t>(bit)] +=
+                    static_cast<double>((d[static_cast<std::size_t>(bit >> 6)] >> (bit & 63)) & 1u);
+            }
+        }
+        std::vector<std::uint16_t> order(256);
+        for (int i = 0; i < 256; ++i) {
+            order[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i);
+            balance[static_cast<std::size_t>(i)] = std::abs(
+                balance[static_cast<std::size_t>(i)] / static_cast<double>(descriptors_.size()) -
+                0.5);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint16_t a, std::uint16_t b) { return balance[a] < balance[b]; });
+        order.resize(kTables * kKeyBits * 2);
+        std::mt19937 random(0x61756F72u);
+        for (auto& table : bits_) {
+            std::shuffle(order.begin(), order.end(), random);
+            std::copy_n(order.begin(), kKeyBits, table.begin());
+        }
+    }
+    for (int t = 0; t < kTables; ++t) {
+        std::vector<std::uint32_t> keys(entries_.size());
+        auto& offsets = offsets_[static_cast<std::size_t>(t)];
+        offsets.assign(bucketCount + 1, 0);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            keys[i] = key(descriptors_[i], t);
+            ++offsets[keys[i] + 1];
+        }
+        for (std::size_t b = 0; b < bucketCount; ++b) {
+            offsets[b + 1] += offsets[b];
+        }
+        auto& buckets = buckets_[static_cast<std::size_t>(t)];
+        auto& copies = bucketDescriptors_[static_cast<std::size_t>(t)];
+        buckets.assign(entries_.size(), 0);
+        copies.assign(entries_.size(), Descriptor{});
+        std::vector<std::uint32_t> fill(offsets.begin(), offsets.end() - 1);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const std::uint32_t at = fill[keys[i]]++;
+            buckets[at] = static_cast<std::uint32_t>(i);
+            copies[at] = descriptors_[i];
+        }
+    }
+}
+
+void DescriptorIndex::clear() {
+    descriptors_.clear();
+    entries_.clear();
+    samePlaceRadius2_.clear();
+    for (auto& o : offsets_) {
+        o.clear();
+    }
+    for (auto& b : buckets_) {
+        b.clear();
+    }
+    for (auto& b : bucketDescriptors_) {
+        b.clear();
+    }
+}
+
+void DescriptorIndex::match(const cv::Mat& queries, const std::vector<std::uint8_t>& slotEnabled,
+                            std::vector<Match>& out) const {
+    out.assign(static_cast<std::size_t>(queries.rows), Match{});
+    if (entries_.empty() || queries.cols != kDescriptorBytes || queries.type() != CV_8U) {
+        return;
+    }
+    std::vector<std::pair<int, std::uint32_t>> near;
+    near.reserve(256);
+    for (int q = 0; q < queries.rows; ++q) {
+        Descriptor d;
+        std::memcpy(d.data(), queries.ptr<std::uint8_t>(q), kDescriptorBytes);
+        near.clear();
+        int best = 256;
+        std::uint32_t bestEntry = Match::kNone;
+        for (int t = 0; t < kTables; ++t) {
+            const std::uint32_t k = key(d, t);
+            const auto& offsets = offsets_[static_cast<std::size_t>(t)];
+            const auto& buckets = buckets_[static_cast<std::size_t>(t)];
+            const auto& copies = bucketDescriptors_[static_cast<std::size_t>(t)];
+            for (int probe = -1; probe < kKeyBits; ++probe) {
+                const std::uint32_t pk = probe < 0 ? k : k ^ (1u << probe);
+                for (std::uint32_t i = offsets[pk]; i < offsets[pk + 1]; ++i) {
+                    // An entry found through several tables is seen several times; that only
+                    // repeats its distance, which changes neither the best nor the second.
+                    const int distance = hamming(d, copies[i]);
+                    if (distance > kMaxUsefulDistance) {
+                        continue;
+                    }
+                    const std::uint32_t e = buckets[i];
+                    const std::uint32_t slot = entries_[e].slot;
+                    if (slot >= slotEnabled.size() || slotEnabled[slot] == 0) {
+                        continue;
+                    }
+                    near.emplace_back(distance, e);
+                    if (distance < best) {
+                        best = distance;
+                        bestEntry = e;
+                    }
+                }
+            }
+        }
+        if (bestEntry == Match::kNone) {
+            continue;
+        }
+        const Entry& b = entries_[bestEntry];
+        int second = 256;
+        for (const auto& [distance, e] : near) {
+            if (distance >= second || e == bestEntry) {
+                continue;
+            }
+            const Entry& c = entries_[e];
+            if (c.slot == b.slot) {
+                const float dx = c.x - b.x, dy = c.y - b.y;
+                if (dx * dx + dy * dy <= samePlaceRadius2_[b.slot]) {
+                    continue;
+                }
+            }
+            second = distance;
+        }
+        out[static_cast<std::size_t>(q)] = Match{bestEntry, best, second};
+    }
+}
+
+}  // namespace tracker

@@ -1,0 +1,106 @@
+#include "Detector.h"
+
+#include <algorithm>
+#include <opencv2/calib3d.hpp>
+
+#include "QuadCheck.h"
+#include "Thumbnail.h"
+
+namespace tracker {
+
+Detector::Detector(int frameFeatures) : extractor_(frameFeatures) {}
+
+void Detector::setTargets(std::vector<const TargetData*> targets) {
+    targets_ = std::move(targets);
+    index_.clear();
+    for (std::size_t slot = 0; slot < targets_.size(); ++slot) {
+        index_.add(static_cast<std::uint32_t>(slot), *targets_[slot]);
+    }
+    index_.build();
+}
+
+void Detector::extract(const cv::Mat& grey, FrameFeatures& out) const {
+    extractor_.extract(grey, out);
+}
+
+std::vector<Detection> Detector::detect(const FrameFeatures& features, cv::Size frameSize,
+                                        const std::vector<std::uint8_t>& enabled,
+                                        const std::function<const std::vector<cv::Mat>&()>& pyramid,
+                                        int maxDetections, int* candidates) const {
+    std::vector<Detection> found;
+    if (candidates != nullptr) {
+        *candidates = 0;
+    }
+    if (targets_.empty() || features.keypoints.empty() || maxDetections <= 0) {
+        return found;
+    }
+    std::vector<DescriptorIndex::Match> matches;
+    index_.match(features.descriptors, enabled, matches);
+
+    // Good matches grouped by target: (frame keypoint, index entry).
+    std::vector<std::vector<std::pair<int, std::uint32_t>>> perSlot(targets_.size());
+    for (std::size_t q = 0; q < matches.size(); ++q) {
+        const auto& m = matches[q];
+        if (m.entry == DescriptorIndex::Match::kNone || m.distance > thresholds_.maxDistance ||
+            m.distance >= thresholds_.ratio * m.secondDistance) {
+            continue;
+        }
+        perSlot[index_.entry(m.entry).slot].emplace_back(static_cast<int>(q), m.entry);
+    }
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t s = 0; s < perSlot.size(); ++s) {
+        if (static_cast<int>(perSlot[s].size()) >= thresholds_.minMatches) {
+            order.push_back(s);
+        }
+    }
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return perSlot[a].size() > perSlot[b].size();
+    });
+    if (static_cast<int>(order.size()) > thresholds_.maxCandidates) {
+        order.resize(static_cast<std::size_t>(thresholds_.maxCandidates));
+    }
+
+    for (std::uint32_t slot : order) {
+        if (static_cast<int>(found.size()) >= maxDetections) {
+            break;
+        }
+        if (candidates != nullptr) {
+            ++*candidates;
+        }
+        const auto& pairs = perSlot[slot];
+        std::vector<cv::Point2f> source, destination;
+        source.reserve(pairs.size());
+        destination.reserve(pairs.size());
+        for (const auto& [q, e] : pairs) {
+            const auto& entry = index_.entry(e);
+            source.emplace_back(entry.x, entry.y);
+            destination.push_back(features.keypoints[static_cast<std::size_t>(q)].pt);
+        }
+        std::vector<std::uint8_t> inlierMask;
+        const cv::Mat h = cv::findHomography(source, destination, cv::RANSAC,
+                                             thresholds_.ransacPixels, inlierMask, 2000, 0.995);
+        if (h.empty()) {
+            continue;
+        }
+        const int inliers = cv::countNonZero(inlierMask);
+        if (inliers < thresholds_.minInliers) {
+            continue;
+        }
+        const TargetData& target = *targets_[slot];
+        const cv::Matx33d homography(h);
+        const auto corners = projectCorners(homography, target.pictureWidth, target.pictureHeight);
+        if (!corners || !plausibleQuad(*corners, frameSize)) {
+            continue;
+        }
+        const double correlation = thumbnailCorrelation(pyramid(), homography, target.pictureWidth,
+                                                        target.pictureHeight, target.thumbnail);
+        if (correlation < thresholds_.minCorrelation) {
+            continue;
+        }
+        found.push_back(
+            Detection{slot, homography, static_cast<int>(pairs.size()), inliers, correlation});
+    }
+    return found;
+}
+
+}  // namespace tracker

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <opencv2/core.hpp>
+#include <opencv2/features2d.hpp>
+#include <vector>
+
+#include "DescriptorIndex.h"
+#include "FrameFeatures.h"
+#include "tracker/Dataset.h"
+
+namespace tracker {
+
+struct Detection {
+    std::uint32_t slot = 0;
+    cv::Matx33d pictureToFrame;
+    int matches = 0;
+    int inliers = 0;
+    double correlation = 0.0;
+};
+
+// Finds targets in one frame: matches frame features against all armed targets, fits a
+// homography per promising target and checks the result against the target's thumbnail.
+class Detector {
+  public:
+    struct Thresholds {
+        float ratio = 0.8f;
+        int maxDistance = 64;
+        int minMatches = 10;
+        int minInliers = 12;
+        double ransacPixels = 5.0;
+        double minCorrelation = 0.5;
+        int maxCandidates = 5;
+    };
+
+    explicit Detector(int frameFeatures);
+
+    // Targets in slot order; the pointers must outlive the next setTargets().
+    void setTargets(std::vector<const TargetData*> targets);
+    std::size_t targetCount() const { return targets_.size(); }
+    const TargetData& target(std::uint32_t slot) const { return *targets_[slot]; }
+
+    void extract(const cv::Mat& grey, FrameFeatures& out) const;
+
+    // `enabled[slot]` 0 leaves a target out. `pyramid` yields the frame at halving sizes; it
+    // is only asked for when a candidate needs checking. `candidates` receives how many
+    // targets got as far as a homography fit.
+    std::vector<Detection> detect(const FrameFeatures& features, cv::Size frameSize,
+                                  const std::vector<std::uint8_t>& enabled,
+                                  const std::function<const std::vector<cv::Mat>&()>& pyramid,
+                                  int maxDetections, int* candidates = nullptr) const;
+
+    const Thresholds& thresholds() const { return thresholds_; }
+
+  private:
+    Thresholds thresholds_;
+    FrameFeatureExtractor extractor_;
+    std::vector<const TargetData*> targets_;
+    DescriptorIndex index_;
+};
+
+}  // namespace tracker

@@ -1,0 +1,493 @@
+#include "tracker/ImageTracker.h"
+
+#include <algorithm>
+#include <map>
+
+#include "CvBridge.h"
+#include "Detector.h"
+#include "PointTracker.h"
+#include "PoseSolver.h"
+#include "QuadCheck.h"
+#include "Thumbnail.h"
+#include "tracker/Log.h"
+
+namespace tracker {
+namespace {
+
+// A followed target is compared with its thumbnail every this many frames, so that points
+// that slid onto the background are noticed.
+constexpr int kCheckInterval = 5;
+// Below this correlation a followed target counts as not seen for the frame.
+constexpr double kKeepCorrelation = 0.3;
+// Less of the outline than this inside the frame: the target has left.
+constexpr double kMinVisibleShare = 0.1;
+
+struct Track {
+    DatasetId dataset = 0;
+    std::size_t target = 0;
+    std::uint32_t slot = 0;
+    bool confirmed = false;
+    int goodFrames = 0;
+    int missed = 0;
+    int sinceCheck = 0;
+    std::uint64_t lastSeen = 0;
+    PointTracker points;
+    std::shared_ptr<const Pyramid> reference;
+    std::array<cv::Point2d, 4> corners{};
+    Pose raw;
+    Pose smooth;
+    OneEuroFilter translation[3];
+    OneEuroFilter rotation[4];
+    Quaternion lastQuaternion{1, 0, 0, 0};
+
+    Track(int maxPoints, const TrackerConfig& config) : points(maxPoints) {
+        for (auto& f : translation) {
+            f = OneEuroFilter(config.translationFilter);
+        }
+        for (auto& f : rotation) {
+            f = OneEuroFilter(config.rotationFilter);
+        }
+    }
+};
+
+}  // namespace
+
+struct ImageTracker::Impl {
+    struct Loaded {
+        Dataset dataset;
+        bool active = false;
+    };
+    struct Slot {
+        DatasetId dataset;
+        std::size_t target;
+    };
+
+    TrackerConfig config;
+    Intrinsics intrinsics;
+    bool intrinsicsFromUser = false;
+    cv::Size intrinsicsSize;
+    std::map<DatasetId, Loaded> datasets;
+    DatasetId nextId = 1;
+    std::vector<Slot> slots;
+    Detector detector;
+    std::vector<Track> tracks;
+    bool running = true;
+    EventCallback callback;
+    FrameStats stats;
+    int framesSinceSearch = 0;
+    bool haveTimestamp = false;
+    double lastTimestamp = 0.0;
+    FrameFeatures features;
+
+    explicit Impl(TrackerConfig c)
+        : config(c),
+          intrinsics(c.intrinsics),
+          intrinsicsFromUser(c.intrinsics.valid()),
+          detector(c.frameFeatures) {}
+
+    const TargetData& targetOf(const Track& t) const {
+        return datasets.at(t.dataset).dataset.targets()[t.target];
+    }
+
+    void rebuildSlots() {
+        slots.clear();
+        std::vector<const TargetData*> targets;
+        for (const auto& [id, loaded] : datasets) {
+            if (!loaded.active) {
+                continue;
+            }
+            for (std::size_t i = 0; i < loaded.dataset.targets().size(); ++i) {
+                slots.push_back({id, i});
+                targets.push_back(&loaded.dataset.targets()[i]);
+            }
+        }
+        detector.setTargets(std::move(targets));
+        for (Track& t : tracks) {
+            for (std::uint32_t s = 0; s < slots.size(); ++s) {
+                if (slots[s].dataset == t.dataset && slots[s].target == t.target) {
+                    t.slot = s;
+                }
+            }
+        }
+    }
+
+    TargetEvent event(TargetEvent::Kind kind, const Track& t, std::uint64_t frame) const {
+        return TargetEvent{kind, t.dataset, targetOf(t).name, t.smooth, frame};
+    }
+
+    // Drops tracks that match `which`, returning Lost events for the confirmed ones.
+    template <typename Predicate>
+    std::vector<TargetEvent> dropTracks(Predicate which, std::uint64_t frame) {
+        std::vector<TargetEvent> events;
+        for (auto it = tracks.begin(); it != tracks.end();) {
+            if (which(*it)) {
+                if (it->confirmed) {
+                    events.push_back(event(TargetEvent::Kind::Lost, *it, frame));
+                }
+                it = tracks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return events;
+    }
+
+    void deliver(const std::vector<TargetEvent>& events) const {
+        if (callback) {
+            for (const TargetEvent& e : events) {
+                callback(e);
+            }
+        }
+    }
+
+    void ensureIntrinsics(cv::Size size) {
+        if (intrinsicsFromUser || size == intrinsicsSize) {
+            return;
+        }
+        intrinsics =
+            Intrinsics::fromFieldOfView(size.width, size.height, config.fieldOfViewDegrees);
+        intrinsicsSize = size;
+        log(LogLevel::Info, "no camera intrinsics given; assuming a " +
+                                std::to_string(static_cast<int>(config.fieldOfViewDegrees)) +
+                                " degree field of view at " + std::to_string(size.width) + "x" +
+                                std::to_string(size.height));
+    }
+
+    void smoothPose(Track& t, const Pose& measured, double dt) {
+        t.raw = measured;
+        if (!config.smoothPose) {
+            t.smooth = measured;
+            return;
+        }
+        Vec3 translation;
+        for (int i = 0; i < 3; ++i) {
+            translation[static_cast<std::size_t>(i)] =
+                t.translation[i].filter(measured.translation[static_cast<std::size_t>(i)], dt);
+        }
+        Quaternion q = measured.quaternion();
+        // q and -q are the same rotation; stay on the side of the previous one so the
+        // filter does not average across the sign flip.
+        double dot = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            dot += q[static_cast<std::size_t>(i)] * t.lastQuaternion[static_cast<std::size_t>(i)];
+        }
+        if (dot < 0.0) {
+            for (double& c : q) {
+                c = -c;
+            }
+        }
+        Quaternion filtered;
+        for (int i = 0; i < 4; ++i) {
+            filtered[static_cast<std::size_t>(i)] =
+                t.rotation[i].filter(q[static_cast<std::size_t>(i)], dt);
+        }
+        t.lastQuaternion = q;
+        t.smooth = Pose::fromQuaternion(filtered, translation);
+    }
+
+    std::vector<TargetEvent> process(const ImageView& view, double timestamp, std::uint64_t index);
+};
+
+std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, double timestamp,
+                                                     std::uint64_t index) {
+    stats = FrameStats{};
+    if (!running || view.empty()) {
+        return {};
+    }
+    const cv::Mat grey = greyOf(view);
+    const cv::Size size = grey.size();
+    ensureIntrinsics(size);
+    const double dt =
+        haveTimestamp && timestamp > lastTimestamp ? timestamp - lastTimestamp : 1.0 / 30.0;
+    haveTimestamp = true;
+    lastTimestamp = timestamp;
+
+    std::shared_ptr<const Pyramid> current;
+    const auto pyramid = [&]() -> const Pyramid& {
+        if (!current) {
+            current = std::make_shared<const Pyramid>(buildPyramid(grey));
+        }
+        return *current;
+    };
+
+    // Follow what is already being tracked.
+    std::vector<std::uint8_t> ok(tracks.size(), 0);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        Track& t = tracks[i];
+        const TargetData& target = targetOf(t);
+        bool good = t.reference && t.points.track(*t.reference, pyramid());
+        std::optional<std::array<cv::Point2d, 4>> corners;
+        if (good) {
+            corners =
+                projectCorners(t.points.homography(), target.pictureWidth, target.pictureHeight);
+            good = corners && plausibleQuad(*corners, size) &&
+                   visibleShare(*corners, size) >= kMinVisibleShare;
+        }
+        if (good && (!t.confirmed || ++t.sinceCheck >= kCheckInterval)) {
+            t.sinceCheck = 0;
+            const double correlation =
+                thumbnailCorrelation(pyramid(), t.points.homography(), target.pictureWidth,
+                                     target.pictureHeight, target.thumbnail);
+            // A target mostly outside the frame cannot be judged; a confirmed one keeps going.
+            if (t.confirmed) {
+                good = correlation < -0.5 || correlation >= kKeepCorrelation;
+            } else {
+                good = correlation >= detector.thresholds().minCorrelation;
+            }
+        }
+        if (good) {
+            t.corners = *corners;
+            t.reference = current;
+            if (t.points.wornOut()) {
+                t.points.seed(grey, t.points.homography(), target.pictureWidth,
+                              target.pictureHeight);
+            }
+        }
+        ok[i] = good ? 1 : 0;
+    }
+
+    // Search for targets: all the time while nothing is followed, otherwise every few frames
+    // or when a followed target was missed.
+    int following = 0;
+    bool anyMissed = false;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        following += ok[i];
+        anyMissed = anyMissed || !ok[i];
+    }
+    ++framesSinceSearch;
+    const bool search = !slots.empty() && (following == 0 || anyMissed ||
+                                           framesSinceSearch >= config.detectionInterval);
+    if (search) {
+        framesSinceSearch = 0;
+        stats.searched = true;
+        detector.extract(grey, features);
+        stats.frameFeatures = static_cast<int>(features.keypoints.size());
+        std::vector<std::uint8_t> enabled(slots.size(), 1);
+        for (std::size_t i = 0; i < tracks.size(); ++i) {
+            if (ok[i]) {
+                enabled[tracks[i].slot] = 0;
+            }
+        }
+        const int room = config.maxTrackedTargets - following;
+        const std::vector<Detection> detections =
+            detector.detect(features, size, enabled, pyramid, room, &stats.candidates);
+        for (const Detection& d : detections) {
+            const TargetData& target = detector.target(d.slot);
+            auto existing = std::find_if(tracks.begin(), tracks.end(),
+                                         [&](const Track& t) { return t.slot == d.slot; });
+            if (existing != tracks.end()) {
+                Track& t = *existing;
+                if (t.points.seed(grey, d.pictureToFrame, target.pictureWidth,
+                                  target.pictureHeight)) {
+                    pyramid();
+                    t.reference = current;
+                    t.corners = *projectCorners(d.pictureToFrame, target.pictureWidth,
+                                                target.pictureHeight);
+                    ok[static_cast<std::size_t>(existing - tracks.begin())] = 1;
+                }
+                continue;
+            }
+            if (static_cast<int>(tracks.size()) >= config.maxTrackedTargets) {
+                continue;
+            }
+            Track t(config.trackPoints, config);
+            t.dataset = slots[d.slot].dataset;
+            t.target = slots[d.slot].target;
+            t.slot = d.slot;
+            if (!t.points.seed(grey, d.pictureToFrame, target.pictureWidth, target.pictureHeight)) {
+                continue;
+            }
+            pyramid();
+            t.reference = current;
+            t.corners =
+                *projectCorners(d.pictureToFrame, target.pictureWidth, target.pictureHeight);
+            tracks.push_back(std::move(t));
+            ok.push_back(1);
+        }
+    }
+
+    // Poses, hysteresis and events.
+    std::vector<TargetEvent> events;
+    for (std::size_t i = 0; i < tracks.size();) {
+        Track& t = tracks[i];
+        std::optional<Pose> pose;
+        if (ok[i]) {
+            pose = solvePose(t.points.homography(), targetOf(t), intrinsics);
+        }
+        if (pose) {
+            t.missed = 0;
+            ++t.goodFrames;
+            t.lastSeen = index;
+            smoothPose(t, *pose, dt);
+            if (!t.confirmed && t.goodFrames >= config.framesToFind) {
+                t.confirmed = true;
+                events.push_back(event(TargetEvent::Kind::Found, t, index));
+            }
+            ++i;
+            continue;
+        }
+        // A candidate that does not hold up vanishes without an event.
+        if (t.confirmed && ++t.missed < config.framesToLose) {
+            ++i;
+            continue;
+        }
+        if (t.confirmed) {
+            events.push_back(event(TargetEvent::Kind::Lost, t, index));
+        }
+        tracks.erase(tracks.begin() + static_cast<std::ptrdiff_t>(i));
+        ok.erase(ok.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (const Track& t : tracks) {
+        stats.tracked += t.confirmed ? 1 : 0;
+    }
+    deliver(events);
+    return events;
+}
+
+ImageTracker::ImageTracker(TrackerConfig config) : impl_(std::make_unique<Impl>(config)) {}
+ImageTracker::~ImageTracker() = default;
+ImageTracker::ImageTracker(ImageTracker&&) noexcept = default;
+ImageTracker& ImageTracker::operator=(ImageTracker&&) noexcept = default;
+
+const TrackerConfig& ImageTracker::config() const {
+    return impl_->config;
+}
+
+void ImageTracker::setIntrinsics(const Intrinsics& intrinsics) {
+    impl_->intrinsics = intrinsics;
+    impl_->intrinsicsFromUser = intrinsics.valid();
+    impl_->intrinsicsSize = cv::Size();
+}
+
+std::optional<DatasetId> ImageTracker::loadDataset(const std::filesystem::path& xmlPath) {
+    std::optional<Dataset> dataset = Dataset::load(xmlPath);
+    if (!dataset) {
+        return std::nullopt;
+    }
+    return addDataset(std::move(*dataset));
+}
+
+DatasetId ImageTracker::addDataset(Dataset dataset) {
+    const DatasetId id = impl_->nextId++;
+    impl_->datasets.emplace(id, Impl::Loaded{std::move(dataset), false});
+    return id;
+}
+
+const Dataset* ImageTracker::dataset(DatasetId id) const {
+    const auto it = impl_->datasets.find(id);
+    return it == impl_->datasets.end() ? nullptr : &it->second.dataset;
+}
+
+bool ImageTracker::activateDataset(DatasetId id) {
+    const auto it = impl_->datasets.find(id);
+    if (it == impl_->datasets.end()) {
+        log(LogLevel::Warning, "no dataset " + std::to_string(id) + " to activate");
+        return false;
+    }
+    if (!it->second.active) {
+        it->second.active = true;
+        impl_->rebuildSlots();
+    }
+    return true;
+}
+
+std::vector<TargetEvent> ImageTracker::deactivateDataset(DatasetId id) {
+    const auto it = impl_->datasets.find(id);
+    if (it == impl_->datasets.end() || !it->second.active) {
+        return {};
+    }
+    it->second.active = false;
+    std::vector<TargetEvent> events =
+        impl_->dropTracks([id](const Track& t) { return t.dataset == id; }, 0);
+    impl_->rebuildSlots();
+    impl_->deliver(events);
+    return events;
+}
+
+bool ImageTracker::isActive(DatasetId id) const {
+    const auto it = impl_->datasets.find(id);
+    return it != impl_->datasets.end() && it->second.active;
+}
+
+std::vector<std::string> ImageTracker::trackableNames(DatasetId id) const {
+    const Dataset* d = dataset(id);
+    return d ? d->trackableNames() : std::vector<std::string>{};
+}
+
+std::vector<std::string> ImageTracker::trackableNames() const {
+    std::vector<std::string> names;
+    for (const auto& [id, loaded] : impl_->datasets) {
+        if (loaded.active) {
+            for (const std::string& n : loaded.dataset.trackableNames()) {
+                names.push_back(n);
+            }
+        }
+    }
+    return names;
+}
+
+void ImageTracker::start() {
+    impl_->running = true;
+    impl_->haveTimestamp = false;
+}
+
+std::vector<TargetEvent> ImageTracker::stop() {
+    impl_->running = false;
+    std::vector<TargetEvent> events = impl_->dropTracks([](const Track&) { return true; }, 0);
+    impl_->deliver(events);
+    return events;
+}
+
+bool ImageTracker::running() const {
+    return impl_->running;
+}
+
+std::vector<TargetEvent> ImageTracker::processFrame(const Frame& frame) {
+    return impl_->process(frame.image.view(), frame.timestamp, frame.index);
+}
+
+std::vector<TargetEvent> ImageTracker::processFrame(const ImageView& image, double timestamp,
+                                                    std::uint64_t frameIndex) {
+    return impl_->process(image, timestamp, frameIndex);
+}
+
+void ImageTracker::setEventCallback(EventCallback callback) {
+    impl_->callback = std::move(callback);
+}
+
+std::vector<TargetState> ImageTracker::trackedTargets() const {
+    std::vector<TargetState> out;
+    for (const Track& t : impl_->tracks) {
+        if (!t.confirmed) {
+            continue;
+        }
+        TargetState s;
+        s.dataset = t.dataset;
+        s.name = impl_->targetOf(t).name;
+        s.pose = t.smooth;
+        s.rawPose = t.raw;
+        for (std::size_t c = 0; c < 4; ++c) {
+            s.corners[c] = {t.corners[c].x, t.corners[c].y};
+        }
+        s.inliers = t.points.inliers();
+        s.missedFrames = t.missed;
+        s.lastSeenFrame = t.lastSeen;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+std::optional<TargetState> ImageTracker::targetState(std::string_view name) const {
+    for (TargetState& s : trackedTargets()) {
+        if (s.name == name) {
+            return std::move(s);
+        }
+    }
+    return std::nullopt;
+}
+
+const FrameStats& ImageTracker::lastFrameStats() const {
+    return impl_->stats;
+}
+
+}  // namespace tracker

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <opencv2/core.hpp>
+#include <vector>
+
+namespace tracker {
+
+// The frame at halving sizes, as built for pyramidal optical flow.
+using Pyramid = std::vector<cv::Mat>;
+
+inline constexpr int kFlowWindow = 21;
+inline constexpr int kFlowLevels = 3;
+
+Pyramid buildPyramid(const cv::Mat& grey);
+
+// Follows one target from frame to frame with pyramidal Lucas-Kanade optical flow on corners
+// inside its outline, fitting a homography from picture pixels to frame pixels each frame.
+class PointTracker {
+  public:
+    explicit PointTracker(int maxPoints) : maxPoints_(maxPoints) {}
+
+    // Picks corners inside the target's outline on `grey`. False if too few were found.
+    bool seed(const cv::Mat& grey, const cv::Matx33d& pictureToFrame, int pictureWidth,
+              int pictureHeight);
+    // False when the target could not be followed; the last good state is kept then, so the
+    // next frame can be tried from the same points.
+    bool track(const Pyramid& previous, const Pyramid& current);
+
+    const cv::Matx33d& homography() const { return homography_; }
+    int inliers() const { return inliers_; }
+    // Enough points have been lost that new ones should be picked.
+    bool wornOut() const;
+
+  private:
+    int maxPoints_;
+    int seeded_ = 0;
+    int inliers_ = 0;
+    cv::Matx33d homography_ = cv::Matx33d::eye();
+    std::vector<cv::Point2f> framePoints_;
+    std::vector<cv::Point2f> picturePoints_;
+};
+
+}  // namespace tracker

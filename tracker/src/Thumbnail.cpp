@@ -1,0 +1,90 @@
+#include "Thumbnail.h"
+
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+#include "CvBridge.h"
+
+namespace tracker {
+
+Image makeThumbnail(const cv::Mat& grey, int width) {
+    const int height =
+        std::max(1, static_cast<int>(std::lround(grey.rows * double(width) / grey.cols)));
+    cv::Mat small;
+    cv::resize(grey, small, cv::Size(width, height), 0, 0, cv::INTER_AREA);
+    cv::GaussianBlur(small, small, cv::Size(), kThumbnailBlurSigma, kThumbnailBlurSigma);
+    return imageFromMat(small);
+}
+
+double thumbnailCorrelation(const std::vector<cv::Mat>& pyramid, const cv::Matx33d& pictureToFrame,
+                            int pictureWidth, int pictureHeight, const Image& thumbnail) {
+    if (pyramid.empty() || thumbnail.empty()) {
+        return -1.0;
+    }
+    const int tw = thumbnail.width();
+    const int th = thumbnail.height();
+    // Thumbnail pixel centres onto picture pixels.
+    const double sx = double(pictureWidth) / tw;
+    const double sy = double(pictureHeight) / th;
+    const cv::Matx33d toPicture(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
+    const cv::Matx33d toFrame = pictureToFrame * toPicture;
+
+    auto project = [&](double x, double y) {
+        const cv::Vec3d p = toFrame * cv::Vec3d(x, y, 1.0);
+        return cv::Point2d(p[0] / p[2], p[1] / p[2]);
+    };
+    const cv::Point2d a = project(0, 0), b = project(tw, 0), c = project(tw, th),
+                      d = project(0, th);
+    const double span = 0.5 * (cv::norm(b - a) + cv::norm(c - d));
+    int level = 0;
+    while (level + 1 < static_cast<int>(pyramid.size()) &&
+           span / std::pow(2.0, level + 1) >= 1.5 * tw) {
+        ++level;
+    }
+    const double k = std::pow(0.5, level);
+    const cv::Matx33d toLevel =
+        cv::Matx33d(k, 0, 0.5 * k - 0.5, 0, k, 0.5 * k - 0.5, 0, 0, 1) * toFrame;
+    const cv::Mat& source = pyramid[static_cast<std::size_t>(level)];
+
+    cv::Mat patch, valid;
+    cv::warpPerspective(source, patch, cv::Mat(toLevel), cv::Size(tw, th),
+                        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
+    const cv::Mat ones(source.size(), CV_8U, cv::Scalar(255));
+    cv::warpPerspective(ones, valid, cv::Mat(toLevel), cv::Size(tw, th),
+                        cv::INTER_NEAREST | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
+    cv::GaussianBlur(patch, patch, cv::Size(), kThumbnailBlurSigma, kThumbnailBlurSigma);
+
+    const cv::Mat reference = wrapView(thumbnail.view());
+    double sumA = 0, sumB = 0, sumAA = 0, sumBB = 0, sumAB = 0;
+    int n = 0;
+    // Skip a border row and column: the blur mixes in pixels from outside the target there.
+    for (int y = 1; y + 1 < th; ++y) {
+        const std::uint8_t* pa = patch.ptr<std::uint8_t>(y);
+        const std::uint8_t* pb = reference.ptr<std::uint8_t>(y);
+        const std::uint8_t* pv = valid.ptr<std::uint8_t>(y);
+        for (int x = 1; x + 1 < tw; ++x) {
+            if (pv[x] == 0 || pv[x - 1] == 0 || pv[x + 1] == 0) {
+                continue;
+            }
+            const double va = pa[x], vb = pb[x];
+            sumA += va;
+            sumB += vb;
+            sumAA += va * va;
+            sumBB += vb * vb;
+            sumAB += va * vb;
+            ++n;
+        }
+    }
+    if (n < (tw - 2) * (th - 2) * 0.4) {
+        return -1.0;
+    }
+    const double covariance = sumAB - sumA * sumB / n;
+    const double varianceA = sumAA - sumA * sumA / n;
+    const double varianceB = sumBB - sumB * sumB / n;
+    if (varianceA <= 1e-6 || varianceB <= 1e-6) {
+        return 0.0;
+    }
+    return covariance / std::sqrt(varianceA * varianceB);
+}
+
+}  // namespace tracker
