@@ -1,0 +1,297 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "DrawContext.h"
+#include "ScenePainter.h"
+#include "SdlHandles.h"
+#include "TextCache.h"
+#include "TextureCache.h"
+#include "UiPainter.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/media/FontLibrary.h"
+#include "engine/render/CameraBackdrop.h"
+
+namespace engine {
+
+using render::DrawContext;
+using render::RendererPtr;
+using render::SurfacePtr;
+using render::TexturePtr;
+
+namespace {
+// Textures not drawn for this many frames are dropped (about five seconds at 60 Hz).
+constexpr std::uint64_t kKeepFrames = 300;
+}  // namespace
+
+struct Renderer::Impl {
+    Impl(Engine& e, Options o) : engine(e), options(o) {}
+    ~Impl() {
+        // Textures belong to the SDL renderer and go first.
+        texts.reset();
+        textures.reset();
+        frame.reset();
+        sdl.reset();
+    }
+
+    Engine& engine;
+    Options options;
+    SDL_Window* window = nullptr;
+    SurfacePtr surface;
+    RendererPtr sdl;
+    // In a window the frame is drawn here and then shown, so that it can still be read after.
+    TexturePtr frame;
+    int width = 0;
+    int height = 0;
+    bool accelerated = false;
+    bool vsync = false;
+    bool drawn = false;
+    bool released = false;
+    std::uint64_t draws = 0;
+    std::unique_ptr<FontLibrary> ownFonts;
+    std::unique_ptr<render::TextureCache> textures;
+    std::unique_ptr<render::TextCache> texts;
+    render::UiPainter ui;
+    render::ScenePainter scene;
+    RenderStats stats;
+
+    Vec2 wantedSize() const {
+        const Vec2 s = engine.input().screenSize();
+        return {std::max(1.0f, std::round(s.x)), std::max(1.0f, std::round(s.y))};
+    }
+
+    FontLibrary& fonts() {
+        if (FontLibrary* shared = engine.findService<FontLibrary>())
+            return *shared;
+        if (!ownFonts)
+            ownFonts = std::make_unique<FontLibrary>();
+        return *ownFonts;
+    }
+
+    void makeCaches() {
+        textures = std::make_unique<render::TextureCache>(sdl.get());
+        texts = std::make_unique<render::TextCache>(sdl.get(), fonts());
+    }
+
+    void ensureTarget() {
+        const Vec2 want = wantedSize();
+        const int w = static_cast<int>(want.x), h = static_cast<int>(want.y);
+        if (w == width && h == height && sdl)
+            return;
+        width = w;
+        height = h;
+        if (!window) {
+            // The software renderer draws into its surface; a new size needs both anew.
+            texts.reset();
+            textures.reset();
+            sdl.reset();
+            surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (!surface)
+                throw std::runtime_error(std::string("render: no off-screen surface: ") +
+                                         SDL_GetError());
+            sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
+            if (!sdl)
+                throw std::runtime_error(std::string("render: no software renderer: ") +
+                                         SDL_GetError());
+            makeCaches();
+            return;
+        }
+        if (!SDL_RenderTargetSupported(sdl.get()))
+            return;
+        frame.reset(
+            SDL_CreateTexture(sdl.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!frame)
+            Log::warning(std::string("render: no frame texture, screenshots may be stale: ") +
+                         SDL_GetError());
+    }
+
+    void drawBackdrop(DrawContext& dc) {
+        CameraBackdrop* feed = CameraBackdrop::current();
+        if (feed && feed->picture() && !feed->picture()->empty()) {
+            const render::TextureView t = textures->forFeed(*feed->picture(), feed->version());
+            // Cover the screen, cropping the picture's overhang evenly.
+            const float k = std::max(static_cast<float>(width) / static_cast<float>(t.width),
+                                     static_cast<float>(height) / static_cast<float>(t.height));
+            const float w = static_cast<float>(t.width) * k, h = static_cast<float>(t.height) * k;
+            const SDL_FRect dest{(static_cast<float>(width) - w) * 0.5f,
+                                 (static_cast<float>(height) - h) * 0.5f, w, h};
+            dc.copy(t, nullptr, dest, Color{255, 255, 255, 255});
+            return;
+        }
+        const Color top = options.backdropTop, bottom = options.backdropBottom;
+        const auto vertex = [](float x, float y, Color c) {
+            SDL_Vertex v{};
+            v.position = {x, y};
+            v.color = {c.r, c.g, c.b, 255};
+            return v;
+        };
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const SDL_Vertex quad[4] = {vertex(0, 0, top), vertex(w, 0, top), vertex(w, h, bottom),
+                                    vertex(0, h, bottom)};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(sdl.get(), nullptr, quad, 4, indices, 6);
+    }
+
+    void drawFrame() {
+        ensureTarget();
+        texts->setFonts(fonts());
+        ++draws;
+        textures->beginFrame(draws);
+        texts->beginFrame(draws);
+        texts->resetUploads();
+        stats = {};
+        if (frame)
+            SDL_SetRenderTarget(sdl.get(), frame.get());
+        SDL_RenderSetViewport(sdl.get(), nullptr);
+        SDL_RenderSetClipRect(sdl.get(), nullptr);
+        SDL_SetRenderDrawBlendMode(sdl.get(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl.get(), options.backdropBottom.r, options.backdropBottom.g,
+                               options.backdropBottom.b, 255);
+        SDL_RenderClear(sdl.get());
+
+        DrawContext dc{
+            sdl.get(), engine, width, height, *textures, *texts, engine.findService<Resources>(),
+            stats};
+        drawBackdrop(dc);
+        scene.paint(dc);
+        ui.paint(dc);
+        SDL_RenderSetClipRect(sdl.get(), nullptr);
+
+        if (draws % 60 == 0) {
+            textures->evict(kKeepFrames);
+            texts->evict(kKeepFrames);
+        }
+        stats.textUploads = texts->uploads();
+        stats.cachedTextures = textures->size() + texts->size();
+        drawn = true;
+    }
+
+    void present() {
+        if (!window)
+            return;
+        if (frame) {
+            SDL_SetRenderTarget(sdl.get(), nullptr);
+            SDL_RenderCopy(sdl.get(), frame.get(), nullptr, nullptr);
+        }
+        SDL_RenderPresent(sdl.get());
+    }
+
+    Picture read() {
+        if (!drawn || (window && !frame))
+            drawFrame();
+        if (frame)
+            SDL_SetRenderTarget(sdl.get(), frame.get());
+        Picture out(width, height);
+        if (SDL_RenderReadPixels(sdl.get(), nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels().data(),
+                                 static_cast<int>(out.stride())) != 0)
+            throw std::runtime_error(std::string("render: cannot read the frame: ") +
+                                     SDL_GetError());
+        // A screenshot is opaque whatever the blending left in the alpha channel.
+        for (std::size_t i = 3; i < out.pixels().size(); i += 4)
+            out.pixels()[i] = 255;
+        return out;
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::shared_ptr<Renderer> Renderer::offscreen(Engine& engine, Options options) {
+    auto impl = std::make_unique<Impl>(engine, options);
+    impl->ensureTarget();
+    return std::shared_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::shared_ptr<Renderer> Renderer::forWindow(Engine& engine, SDL_Window* window, bool vsync,
+                                              Options options) {
+    if (!window)
+        throw std::invalid_argument("render: no window");
+    auto impl = std::make_unique<Impl>(engine, options);
+    impl->window = window;
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (vsync)
+        flags |= SDL_RENDERER_PRESENTVSYNC;
+    impl->sdl.reset(SDL_CreateRenderer(window, -1, flags));
+    if (!impl->sdl) {
+        Log::warning(std::string("render: no accelerated renderer, drawing in software: ") +
+                     SDL_GetError());
+        impl->sdl.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!impl->sdl)
+        throw std::runtime_error(std::string("render: no renderer for the window: ") +
+                                 SDL_GetError());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->sdl.get(), &info);
+    impl->accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::info(std::string("render: ") + info.name + (impl->accelerated ? ", accelerated" : "") +
+              (impl->vsync ? ", vsync" : ""));
+    impl->makeCaches();
+    impl->ensureTarget();
+    return std::shared_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::onFrameEnd(Engine&) {
+    if (impl_->released)
+        return;
+    impl_->drawFrame();
+    impl_->present();
+}
+
+void Renderer::draw() {
+    if (impl_->released)
+        throw std::logic_error("render: the renderer was released");
+    impl_->drawFrame();
+}
+
+Picture Renderer::readFrame() {
+    if (impl_->released)
+        throw std::logic_error("render: the renderer was released");
+    return impl_->read();
+}
+
+Vec2 Renderer::frameSize() const {
+    return {static_cast<float>(impl_->width), static_cast<float>(impl_->height)};
+}
+
+bool Renderer::accelerated() const {
+    return impl_->accelerated;
+}
+
+bool Renderer::vsync() const {
+    return impl_->vsync;
+}
+
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
+
+void Renderer::release() {
+    impl_->texts.reset();
+    impl_->textures.reset();
+    impl_->frame.reset();
+    impl_->sdl.reset();
+    impl_->surface.reset();
+    impl_->window = nullptr;
+    impl_->released = true;
+}
+
+bool Renderer::released() const {
+    return impl_->released;
+}
+
+void Renderer::clearCaches() {
+    if (impl_->textures)
+        impl_->textures->clear();
+    if (impl_->texts)
+        impl_->texts->clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "TextureCache.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/media/PictureCodec.h"
+
+namespace engine::render {
+
+TexturePtr TextureCache::upload(SDL_Renderer* renderer, const Picture& picture) {
+    if (picture.empty())
+        return nullptr;
+    TexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                   picture.width(), picture.height()));
+    if (!t)
+        throw std::runtime_error(std::string("render: cannot make a texture: ") + SDL_GetError());
+    SDL_UpdateTexture(t.get(), nullptr, picture.pixels().data(),
+                      static_cast<int>(picture.stride()));
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    return t;
+}
+
+TextureView TextureCache::forPath(const std::string& path, const Resources* resources) {
+    if (path.empty())
+        return {};
+    if (auto it = byPath_.find(path); it != byPath_.end())
+        return use(it->second);
+    if (missing_.contains(path))
+        return {};
+    std::optional<Picture> picture;
+    if (resources) {
+        if (auto bytes = resources->bytes(path, ResourceKind::Picture))
+            picture = decodePicture(*bytes);
+    }
+    if (!picture || picture->empty()) {
+        Log::warning("picture \"" + path + "\" is not in the package");
+        missing_.insert(path);
+        return {};
+    }
+    Entry e{upload(renderer_, *picture), picture->width(), picture->height(), frame_};
+    return use(byPath_.emplace(path, std::move(e)).first->second);
+}
+
+TextureView TextureCache::forPicture(const std::shared_ptr<const Picture>& picture) {
+    if (!picture || picture->empty())
+        return {};
+    auto it = byPicture_.find(picture.get());
+    // The same address may come back for a new picture once the old one is gone.
+    if (it != byPicture_.end() && it->second.picture.lock() == picture)
+        return use(it->second.entry);
+    PictureEntry pe{picture,
+                    {upload(renderer_, *picture), picture->width(), picture->height(), frame_}};
+    auto& slot = byPicture_[picture.get()];
+    slot = std::move(pe);
+    return use(slot.entry);
+}
+
+TextureView TextureCache::forFeed(const Picture& picture, std::uint64_t version) {
+    if (picture.empty())
+        return {};
+    if (!feed_ || feedW_ != picture.width() || feedH_ != picture.height()) {
+        feed_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                      SDL_TEXTUREACCESS_STREAMING, picture.width(),
+                                      picture.height()));
+        if (!feed_)
+            throw std::runtime_error(std::string("render: cannot make a texture: ") +
+                                     SDL_GetError());
+        SDL_SetTextureScaleMode(feed_.get(), SDL_ScaleModeLinear);
+        feedW_ = picture.width();
+        feedH_ = picture.height();
+        feedVersion_ = version - 1;
+    }
+    if (feedVersion_ != version) {
+        SDL_UpdateTexture(feed_.get(), nullptr, picture.pixels().data(),
+                          static_cast<int>(picture.stride()));
+        feedVersion_ = version;
+    }
+    return {feed_.get(), feedW_, feedH_};
+}
+
+void TextureCache::evict(std::uint64_t unusedFrames) {
+    if (frame_ < unusedFrames)
+        return;
+    const std::uint64_t before = frame_ - unusedFrames;
+    std::erase_if(byPath_, [&](const auto& kv) { return kv.second.lastUsed < before; });
+    std::erase_if(byPicture_, [&](const auto& kv) {
+        return kv.second.entry.lastUsed < before || kv.second.picture.expired();
+    });
+}
+
+void TextureCache::clear() {
+    byPath_.clear();
+    byPicture_.clear();
+    missing_.clear();
+    feed_.reset();
+}
+
+}  // namespace engine::render

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "SdlHandles.h"
+#include "engine/media/Picture.h"
+
+namespace engine {
+class Resources;
+}
+
+namespace engine::render {
+
+struct TextureView {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+// Uploads pictures once and keeps their textures while they are drawn: packaged pictures by
+// resource path, run-time pictures by identity. Textures not drawn for a while are dropped.
+class TextureCache {
+  public:
+    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    // A missing or undecodable picture is logged once and gives an empty view.
+    TextureView forPath(const std::string& path, const Resources* resources);
+    TextureView forPicture(const std::shared_ptr<const Picture>& picture);
+    // One streaming texture for a picture that changes every frame (a camera feed).
+    TextureView forFeed(const Picture& picture, std::uint64_t version);
+
+    void beginFrame(std::uint64_t frame) { frame_ = frame; }
+    // Drops what has not been drawn for `unusedFrames` frames.
+    void evict(std::uint64_t unusedFrames);
+    void clear();
+    std::size_t size() const { return byPath_.size() + byPicture_.size() + (feed_ ? 1 : 0); }
+
+    static TexturePtr upload(SDL_Renderer* renderer, const Picture& picture);
+
+  private:
+    struct Entry {
+        TexturePtr texture;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct PictureEntry {
+        std::weak_ptr<const Picture> picture;
+        Entry entry;
+    };
+
+    TextureView use(Entry& e) {
+        e.lastUsed = frame_;
+        return {e.texture.get(), e.width, e.height};
+    }
+
+    SDL_Renderer* renderer_;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<std::string, Entry> byPath_;
+    std::unordered_set<std::string> missing_;
+    std::unordered_map<const Picture*, PictureEntry> byPicture_;
+    TexturePtr feed_;
+    int feedW_ = 0, feedH_ = 0;
+    std::uint64_t feedVersion_ = 0;
+};
+
+}  // namespace engine::render
