@@ -27,6 +27,12 @@
 // A topic scene built in code for one topic: its five members, two tappable objects "A" and
 // "B" with show objects (A with a NormalVector), the plane with every named widget, the audio
 // root and the global control, and clips of known lengths.
+// The global control without its first scene change: the topic scene is the whole world here.
+struct StayingGameControl : globelens::GameControl {
+  protected:
+    void onStart() override {}
+};
+
 // What a topic world needs that does not depend on the topic's types.
 struct TopicWorldBase : ShellFixture {
     std::string code;
@@ -153,7 +159,7 @@ struct TopicWorld : TopicWorldBase {
 
     void buildScene(engine::Scene& s) {
         s.createNode("Audios").addComponent<globelens::AudioBase>();
-        s.createNode("Game").addComponent<globelens::GameControl>();
+        s.createNode("Game").addComponent<StayingGameControl>();
         s.createNode("UIRoot").addComponent<engine::ui::RectTransform>();
         engine::Node& ctl = s.createNode(code + "Control");
         for (const char* v : {"Variant0", "Variant1", "Variant2"})

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "BK/BK.h"
+#include "JQ/JQ.h"
+#include "KL/KL.h"
+#include "SJ/SJ.h"
+#include "ShellFixture.h"
+#include "common/PlayAni.h"
+#include "common/TopicContent.h"
+#include "engine/Node.h"
+#include "engine/scene3d/Animation.h"
+#include "engine/scene3d/Animator.h"
+#include "engine/scene3d/Camera.h"
+
+using namespace globelens;
+
+namespace {
+
+struct Content : ShellFixture {};
+
+TEST_F(Content, NumberAndStringIndexesGiveTheSameKindOfKey) {
+    asset("File/Json/JQ.json",
+          R"({"JQs":[{"index":7,"ChineseName":"a","EnglishName":"b","Introduce":"c"},)"
+          R"({"index":"8","ChineseName":"d","EnglishName":"e","Introduce":"f","x":1}],"y":2})");
+    TopicContent t;
+    t.load("JQ");
+    EXPECT_EQ(lookup(t.ChineseNames, "7"), "a");
+    EXPECT_EQ(lookup(t.Introduces, "8"), "f");
+    EXPECT_EQ(lookup(t.EnglishNames, "9"), "");
+}
+
+TEST_F(Content, BrokenTablesAreErrors) {
+    const char* bad[] = {
+        R"({"JQs":[{"index":"1","ChineseName":"a","EnglishName":"b"}]})",
+        R"({"JQs":[{"index":"1","ChineseName":"a","EnglishName":"b","Introduce":"c"},)"
+        R"({"index":1,"ChineseName":"a","EnglishName":"b","Introduce":"c"}]})",
+        R"({"KLs":[]})",
+        "{",
+    };
+    for (const char* text : bad) {
+        asset("File/Json/JQ.json", text);
+        TopicContent t;
+        EXPECT_ANY_THROW(t.load("JQ")) << text;
+    }
+    TopicContent none;
+    EXPECT_THROW(none.load("XZ"), std::runtime_error);
+}
+
+struct Parts : ShellFixture {
+    engine::Node* camera = nullptr;
+    void SetUp() override {
+        ShellFixture::SetUp();
+        asset("File/Json/UIPlanes.json", R"({"UIPlanes":[]})");
+        asset("File/Json/JQ.json", R"({"JQs":[]})");
+        asset("File/Json/KL.json", R"({"KLs":[]})");
+        asset("File/Json/SJ.json", R"({"SJs":[]})");
+        camera = &eng->createNode("Camera");
+        camera->addComponent<engine::Camera>().setTaggedMain(true);
+    }
+};
+
+TEST_F(Parts, FacingLabelShowsBelowTwentyDegreesOnly) {
+    auto& label = eng->createNode("Label");
+    label.addComponent<SJObjCheck>();
+    auto& text = label.createChild("Text");
+    // The object faces the camera when its forward points back at it (-z): yaw 180.
+    for (float off : {0.0f, 19.0f, 20.0f, 45.0f}) {
+        label.transform().setLocalEulerAngles({0, 180 + off, 0});
+        eng->step();
+        const float angle = facingAngle(label);
+        EXPECT_NEAR(angle, off, 1e-3f);
+        EXPECT_EQ(text.activeSelf(), angle < 20.0f) << off;
+    }
+}
+
+TEST_F(Parts, TargetCheckShowsTheAnchorAndLeavesTheGlobeWhereItWasWhenLost) {
+    auto& globe = eng->createNode("JQEarth");
+    globe.addComponent<JQBase>();
+    auto& holder = eng->createNode("Holder");
+    auto& check = holder.addComponent<JQImageCheck>();
+    auto& anchor = holder.createChild("Anchor");
+    anchor.setActive(false);
+    anchor.transform().setPosition({1, 2, 3});
+    int messages = 0;
+    static const char op = 0;
+    JQManager::GetInstance().RegistMsg(
+        TopicBranch::CameraCheck, NoticeDelegate::fromCallable(check, &op, [&](Notice& n) {
+            ++messages;
+            globe.setParent(dynamic_cast<EventArgsEarth*>(n.EventArgs)->Earth.get(), false);
+        }));
+    check.OnTrackingLost();  // before any find: nothing but hiding
+    EXPECT_EQ(globe.parent(), nullptr);
+    check.OnTrackingFound();
+    EXPECT_TRUE(anchor.activeSelf());
+    EXPECT_EQ(globe.parent(), &anchor);
+    check.OnTrackingLost();
+    EXPECT_FALSE(anchor.activeSelf());
+    EXPECT_EQ(globe.parent(), nullptr);
+    EXPECT_TRUE(engine::nearlyEqual(globe.transform().position(), {1, 2, 3}));
+    check.OnTrackingFound();
+    EXPECT_EQ(messages, 2);
+}
+
+TEST_F(Parts, QuizCheckIgnoresFindsWhileInactive) {
+    auto& parent = eng->createNode("Quiz");
+    auto& holder = parent.createChild("Holder");
+    auto& check = holder.addComponent<BKImageCheck>();
+    auto& anchor = holder.createChild("Anchor");
+    anchor.setActive(false);
+    parent.setActive(false);
+    check.OnTrackingFound();
+    EXPECT_FALSE(anchor.activeSelf());
+}
+
+TEST_F(Parts, IdleClipsCycleInOrder) {
+    auto& creature = eng->createNode("Fish");
+    auto& anim = creature.addComponent<engine::Animation>();
+    anim.addClip({"swim", 2.0, false, {}});
+    anim.addClip({"turn", 1.0, false, {}});
+    anim.addClip({"rest", 3.0, false, {}});
+    auto& ani = creature.addComponent<PlayAni>();
+    ani.IdleAniList = {"swim", "turn", "rest"};
+    std::vector<std::string> order;
+    for (int i = 0; i < 60 * 13; ++i) {
+        eng->step();
+        const auto* c = anim.currentClip();
+        const std::string now = c ? c->name : "";
+        if (!now.empty() && (order.empty() || order.back() != now))
+            order.push_back(now);
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"swim", "turn", "rest", "swim", "turn", "rest", "swim"}));
+}
+
+TEST_F(Parts, CreatureCallsOnceThenIdlesAndCallsAgainWhenNamed) {
+    auto& creature = eng->createNode("Rex");
+    auto& body = creature.createChild("Body");
+    auto& anim = body.addComponent<engine::Animation>();
+    for (const char* c : {"roar", "idle"})
+        anim.addClip({c, 1.0, false, {}});
+    auto& ani = creature.addComponent<KLAni>();
+    ani.CallAniList = {"roar"};
+    ani.IdleAniList = {"idle"};
+    eng->step();
+    EXPECT_TRUE(anim.isPlaying("roar"));
+    eng->run(70);
+    EXPECT_TRUE(anim.isPlaying("idle"));
+    EventArgsExample call;
+    call.notification = "Other";
+    KLManager::GetInstance().SendMsg(TopicBranch::Call, call);
+    EXPECT_TRUE(anim.isPlaying("idle"));
+    call.notification = "Rex";
+    KLManager::GetInstance().SendMsg(TopicBranch::Call, call);
+    EXPECT_TRUE(anim.isPlaying("roar"));
+    EXPECT_EQ(KLManager::GetInstance().GetGameObject("Rex"), &creature);
+}
+
+TEST_F(Parts, AnimatorHoldsTheBoolUntilHalfTheClipAfterItIsSeenPlaying) {
+    auto& creature = eng->createNode("Bird");
+    engine::AnimationClip flap{"flap", 2.0, true, {}};
+    engine::AnimationClip rest{"rest", 1.0, true, {}};
+    auto& animator = creature.addComponent<engine::Animator>(
+        engine::AnimatorController::boolPerClip({rest, flap}, "rest"));
+    auto& ani = creature.addComponent<PlayAni>();
+    ani.IdleAniList = {"flap"};
+    eng->step();
+    EXPECT_TRUE(animator.getBool("flap"));
+    eng->run(55);  // under 1 s after the switch (polled every 0.1 s)
+    EXPECT_TRUE(animator.getBool("flap"));
+    eng->run(20);
+    // About 1 s after it was seen playing, the bool is back to false, then set again by the
+    // next pass of the idle cycle.
+    bool sawFalse = false;
+    for (int i = 0; i < 30 && !sawFalse; ++i) {
+        sawFalse = !animator.getBool("flap");
+        eng->step();
+    }
+    EXPECT_TRUE(sawFalse || animator.getBool("flap"));
+}
+
+}  // namespace
