@@ -2,12 +2,14 @@
 
 #include <system_error>
 
+#include "app/ar/ArComponentTypes.h"
 #include "app/core/SingletonRegistry.h"
 #include "app/input/InputComponentTypes.h"
 #include "app/shell/ShellComponentTypes.h"
 #include "common/TopicComponentTypes.h"
 #include "engine/Engine.h"
 #include "engine/LinkOpener.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "engine/media/AudioLibrary.h"
@@ -18,11 +20,15 @@
 #include "engine/scene3d/PointerSystem.h"
 #include "engine/scene3d/VisibilitySystem.h"
 #include "engine/scenedata/ComponentFactory.h"
+#include "engine/scenedata/MaterialTable.h"
+#include "engine/scenedata/Scene3dComponents.h"
 #include "engine/scenedata/SceneDataLoader.h"
 #include "engine/scenedata/UiComponents.h"
 #include "engine/ui/FontTextMeasurer.h"
 #include "engine/ui/HitTest.h"
 #include "engine/ui/UiSystem.h"
+#include "tracker/ar/ArEngine.h"
+#include "tracker/ar/ScriptedBackend.h"
 
 namespace globelens {
 
@@ -57,14 +63,22 @@ AppRuntime::AppRuntime(AppOptions options)
     pointer->setUiHitTest(
         [&eng](engine::Vec2 p) { return engine::ui::hitTest(eng, p) != nullptr; });
     eng.addSystem(pointer);
-    eng.addSystem(std::make_shared<engine::MaterialLibrary>());
+    auto materials = std::make_shared<engine::MaterialLibrary>();
+    eng.addSystem(materials);
+    if (auto table = resources->json(kMaterialTable))
+        engine::scenedata::loadMaterialTable(*table, *materials);
+    else
+        engine::Log::warning(std::string(kMaterialTable) + " is not in the package");
     eng.addSystem(std::make_shared<engine::VisibilitySystem>());
     auto web = std::make_shared<engine::net::WebSystem>();
     eng.addSystem(web);
     eng.provide(web);
     eng.provide<engine::LinkOpener>(std::make_shared<engine::SystemLinkOpener>());
+    addArEngine();
 
     engine::scenedata::registerUiComponents(*factory_);
+    engine::scenedata::registerScene3dComponents(*factory_);
+    registerArComponents(*factory_);
     registerShellComponents(*factory_);
     registerInputComponents(*factory_);
     registerTopicComponents(*factory_);
@@ -75,6 +89,34 @@ AppRuntime::~AppRuntime() {
     // Scene components unregister from the managers while those still exist.
     engine_.reset();
     SingletonRegistry::resetAll();
+}
+
+std::vector<std::string> AppOptions::defaultScriptedTrackables() {
+    std::vector<std::string> names;
+    for (int n = 1; n <= 28; ++n)
+        names.push_back(std::to_string(n));
+    return names;
+}
+
+void AppRuntime::addArEngine() {
+    std::shared_ptr<tracker::TrackerBackend> backend = options_.trackerBackend;
+    if (!backend) {
+        scripted_ = std::make_shared<tracker::ScriptedBackend>();
+        backend = scripted_;
+    }
+    ar_ = std::make_shared<tracker::ArEngine>(backend);
+    engine_->addSystem(ar_);
+    if (!scripted_ || options_.scriptedTrackables.empty())
+        return;
+    scripted_->scriptDataset(kScriptedDataset, options_.scriptedTrackables);
+    // Activated once scenes run: activation gives trackables without a target node a node of
+    // their own in the active scene, never in the persistent one.
+    tracker::ArEngine* ar = ar_.get();
+    ar->addInitialisedHandler([ar] {
+        tracker::ArDataset& globe = ar->objectTracker().createDataset();
+        if (globe.load(kScriptedDataset))
+            ar->objectTracker().activateDataset(globe);
+    });
 }
 
 void AppRuntime::start() {

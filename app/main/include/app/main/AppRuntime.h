@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -9,6 +11,12 @@ namespace scenedata {
 class ComponentFactory;
 }
 }  // namespace engine
+
+namespace tracker {
+class ArEngine;
+class ScriptedBackend;
+class TrackerBackend;
+}  // namespace tracker
 
 namespace globelens {
 
@@ -18,10 +26,21 @@ struct AppOptions {
     // Headless runs use the virtual clock at `fps`; windowed runs the wall clock.
     bool headless = true;
     double fps = 60.0;
+    // What the AR engine tracks with; empty: a scripted back end, which tests and the script
+    // driver reach through scriptedTracker().
+    std::shared_ptr<tracker::TrackerBackend> trackerBackend = nullptr;
+    // With the scripted back end: trackables that count as printed on the globe, so that a
+    // scripted sighting of an ImageTarget of one of these names is found without a dataset
+    // file. They become an active dataset when the AR engine has initialised. Empty: none.
+    std::vector<std::string> scriptedTrackables = defaultScriptedTrackables();
+
+    // The globe's targets "1" to "28".
+    static std::vector<std::string> defaultScriptedTrackables();
 };
 
 // The app's engine with everything it runs on: packaged resources, the preference store,
-// audio, fonts, UI and 3D input, web requests and the scene data of the package. The start
+// audio, fonts, UI and 3D input, named materials, the AR engine, web requests and the scene
+// data of the package. The start
 // scene is loaded by start().
 class AppRuntime {
   public:
@@ -33,16 +52,27 @@ class AppRuntime {
     engine::Engine& engine() { return *engine_; }
     const AppOptions& options() const { return options_; }
     engine::scenedata::ComponentFactory& components() { return *factory_; }
+    tracker::ArEngine& ar() { return *ar_; }
+    // The scripted back end, or null when the AR engine tracks with another one.
+    tracker::ScriptedBackend* scriptedTracker() const { return scripted_.get(); }
 
     // Loads the first scene of the package, "Start".
     void start();
 
     static constexpr const char* kStartScene = "Start";
+    // The packaged material table, loaded into the engine's MaterialLibrary.
+    static constexpr const char* kMaterialTable = "File/Json/Materials";
+    // The path under which the scripted back end holds the globe's trackables.
+    static constexpr const char* kScriptedDataset = "scripted:/Globe.xml";
 
   private:
+    void addArEngine();
+
     AppOptions options_;
     std::shared_ptr<engine::scenedata::ComponentFactory> factory_;
     std::unique_ptr<engine::Engine> engine_;
+    std::shared_ptr<tracker::ArEngine> ar_;
+    std::shared_ptr<tracker::ScriptedBackend> scripted_;
 };
 
 }  // namespace globelens
