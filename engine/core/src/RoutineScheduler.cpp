@@ -116,11 +116,12 @@ void RoutineScheduler::finish(RoutineTask& task) {
     }
 }
 
-void RoutineScheduler::stop(const Component* owner, std::string_view name) {
+void RoutineScheduler::stopWhere(const std::function<bool(const RoutineTask&)>& matches) {
     for (auto& t : tasks_) {
-        if (t->finished || t->owner != owner || t->name != name)
+        if (t->finished || !matches(*t))
             continue;
         t->stopped = true;
+        // A routine that is running now ends at its next wait.
         if (!t->executing) {
             t->finished = true;
             t->root = Routine();
@@ -130,18 +131,12 @@ void RoutineScheduler::stop(const Component* owner, std::string_view name) {
         compact();
 }
 
+void RoutineScheduler::stop(const Component* owner, std::string_view name) {
+    stopWhere([&](const RoutineTask& t) { return t.owner == owner && t.name == name; });
+}
+
 void RoutineScheduler::stopAll(const Component* owner) {
-    for (auto& t : tasks_) {
-        if (t->finished || t->owner != owner)
-            continue;
-        t->stopped = true;
-        if (!t->executing) {
-            t->finished = true;
-            t->root = Routine();
-        }
-    }
-    if (iterating_ == 0)
-        compact();
+    stopWhere([&](const RoutineTask& t) { return t.owner == owner; });
 }
 
 bool RoutineScheduler::isRunning(const Component* owner, std::string_view name) const {

@@ -51,6 +51,7 @@ class RoutineScheduler {
     void park(RoutineTask& task, WaitKind kind, double seconds, std::function<bool()> cond);
 
   private:
+    void stopWhere(const std::function<bool(const RoutineTask&)>& matches);
     void resume(RoutineTask& task);
     void finish(RoutineTask& task);
     void compact();
