@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "app/ar/ArComponentTypes.h"
+#include "app/ar/DatasetComponentTypes.h"
+#include "app/ar/DatasetSettings.h"
 #include "app/core/SingletonRegistry.h"
 #include "app/input/InputComponentTypes.h"
 #include "app/shell/ShellComponentTypes.h"
@@ -47,6 +49,12 @@ AppRuntime::AppRuntime(AppOptions options)
     eng.provide(resources);
     std::filesystem::create_directories(options_.dataDir);
     eng.provide(std::make_shared<engine::Preferences>(options_.dataDir));
+    // The dataset is downloaded into the data folder: the packaged assets are not writable.
+    eng.provide(std::make_shared<DatasetSettings>(
+        options_.headless
+            ? DatasetSettings{datasetServerOrigin(options_.datasetServer.value_or("")),
+                              options_.dataDir}
+            : DatasetSettings::resolve(*resources, options_.dataDir, options_.datasetServer)));
 
     auto audio = std::make_shared<engine::AudioSystem>();
     eng.addSystem(audio);
@@ -82,6 +90,7 @@ AppRuntime::AppRuntime(AppOptions options)
     registerShellComponents(*factory_);
     registerInputComponents(*factory_);
     registerTopicComponents(*factory_);
+    registerDatasetComponents(*factory_);
     engine::scenedata::SceneDataLoader(resources, factory_).install(eng);
 }
 

@@ -1,13 +1,30 @@
 #pragma once
 
+#include <cstdint>
+
 #include "DL/DLManager.h"
 #include "common/TopicFamily.h"
+
+namespace tracker {
+class ArDataset;
+class ObjectTracker;
+}  // namespace tracker
 
 namespace globelens {
 
 class DLControl final : public TopicControl<DLManager> {
   public:
     DLControl() : TopicControl({ChooseStyle::Full, NoCameraStyle::Full}) {}
+
+    // A second way to load the stored dataset, for scene data that binds DeviceInit to an event.
+    tracker::ObjectTracker* tracker = nullptr;
+    tracker::ArDataset* mDataset = nullptr;
+    // Switches the AR camera on and loads the dataset once the AR engine has started.
+    void DeviceInit();
+    void InitAR();
+
+  private:
+    std::uint64_t startedHandler_ = 0;
 };
 
 class DLObj : public TopicObj<DLManager> {};

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct AppOptions {
     // scripted sighting of an ImageTarget of one of these names is found without a dataset
     // file. They become an active dataset when the AR engine has initialised. Empty: none.
     std::vector<std::string> scriptedTrackables = defaultScriptedTrackables();
+    // The tracking dataset's server (host name or https origin). Unset: windowed runs take
+    // the environment or the packaged settings file; headless runs have none, so tests and
+    // scripts never reach an outside host.
+    std::optional<std::string> datasetServer = std::nullopt;
 
     // The globe's targets "1" to "28".
     static std::vector<std::string> defaultScriptedTrackables();

@@ -1,0 +1,209 @@
+#include "app/ar/ImageTargetManager.h"
+
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "ReplaceFile.h"
+#include "app/ar/DatasetSettings.h"
+#include "app/ar/ImageTrackableEventHandler.h"
+#include "app/shell/GameControl.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/net/WebSystem.h"
+#include "tracker/ar/ArDataset.h"
+#include "tracker/ar/ImageTarget.h"
+#include "tracker/ar/ObjectTracker.h"
+#include "tracker/ar/TurnOffRendering.h"
+
+namespace globelens {
+
+namespace {
+
+constexpr int kFirstSetEnd = 14;
+constexpr int kSecondSetStart = 15;
+
+void showDownloadTip() {
+    if (GameControl* control = GameControl::find())
+        control->showTip(std::string(ImageTargetManager::kDownloadFailedTip));
+    else
+        engine::Log::warning(std::string(ImageTargetManager::kDownloadFailedTip));
+}
+
+engine::net::RequestOptions datasetRequest() {
+    engine::net::RequestOptions options;
+    options.label = "tracking dataset";
+    return options;
+}
+
+}  // namespace
+
+void ImageTargetManager::onCreate() {
+    if (const auto* settings = engine().findService<DatasetSettings>())
+        path = settings->datasetFolder().string();
+}
+
+void ImageTargetManager::onStart() {
+    m_isLoaded = false;
+    auto* ar = engine().system<tracker::ArEngine>();
+    if (!ar)
+        return;  // no AR engine: nothing to register with
+    const engine::WeakRef<ImageTargetManager> self(this);
+    initialisedHandler_ = ar->addInitialisedHandler([self] {
+        if (auto* s = self.get())
+            s->OnInitialized();
+    });
+    startedHandler_ = ar->addStartedHandler([self] {
+        if (auto* s = self.get())
+            s->OnStarted();
+    });
+}
+
+void ImageTargetManager::onDestroy() {
+    if (auto* ar = engine().system<tracker::ArEngine>()) {
+        ar->removeInitialisedHandler(initialisedHandler_);
+        ar->removeStartedHandler(startedHandler_);
+    }
+}
+
+void ImageTargetManager::OnInitialized() {
+    if (path.empty()) {
+        engine::Log::error("no dataset folder: the app provides no dataset settings");
+        return;
+    }
+    m_localFilePath = path + "/" + std::string(kDatasetName) + ".xml";
+    std::error_code error;
+    // Only the XML decides: a pair stored by this component always has its DAT file.
+    if (std::filesystem::exists(m_localFilePath, error))
+        startRoutine("LoadDataSet", LoadDataSet());
+    else
+        startRoutine("DownloadDataSet", DownloadDataSet());
+}
+
+void ImageTargetManager::OnStarted() {
+    if (auto* ar = engine().system<tracker::ArEngine>())
+        ar->setFocusMode(tracker::FocusMode::ContinuousAuto);
+}
+
+engine::Routine ImageTargetManager::DownloadDataSet() {
+    auto* web = engine().system<engine::net::WebSystem>();
+    const auto* settings = engine().findService<DatasetSettings>();
+    if (!web || !settings || settings->server.empty()) {
+        engine::Log::warning("the tracking dataset cannot be downloaded: no dataset server is set");
+        showDownloadTip();
+        co_return;
+    }
+    auto& client = web->client();
+
+    auto dat = client.get(settings->url(kRemoteDat), datasetRequest());
+    co_await engine::until([&dat] { return dat.isDone(); });
+    if (!dat.succeeded()) {
+        engine::Log::warning(std::string(kRemoteDat) + " not downloaded: " + dat.errorText());
+        showDownloadTip();
+    }
+    auto xml = client.get(settings->url(kRemoteXml), datasetRequest());
+    co_await engine::until([&xml] { return xml.isDone(); });
+    if (!xml.succeeded()) {
+        engine::Log::warning(std::string(kRemoteXml) + " not downloaded: " + xml.errorText());
+        showDownloadTip();
+    }
+    // Only a complete pair is stored: the XML alone makes the next start load locally, so it
+    // must never stand beside a missing, failed or older DAT file. Nothing stored, nothing to
+    // load; the next start downloads again.
+    if (!dat.succeeded() || !xml.succeeded())
+        co_return;
+
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        engine::Log::error("cannot create the dataset folder " + path + ": " + error.message());
+        co_return;
+    }
+    try {
+        replaceFile(std::filesystem::path(path) / (std::string(kDatasetName) + ".dat"),
+                    dat.bytes());
+        replaceFile(m_localFilePath, xml.bytes());  // last: it marks the pair complete
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("cannot store the tracking dataset: ") + e.what());
+        co_return;
+    }
+    startRoutine("LoadDataSet", LoadDataSet());
+}
+
+engine::Routine ImageTargetManager::LoadDataSet() {
+    auto* ar = engine().system<tracker::ArEngine>();
+    if (!ar || !ar->isEnabled() || m_isLoaded)
+        co_return;
+    if (!m_dataSet) {
+        m_tracker = &ar->objectTracker();
+        m_dataSet = &m_tracker->createDataset();
+    }
+    m_tracker->stop();
+    if (m_dataSet->load(m_localFilePath)) {
+        m_isLoaded = true;
+        m_tracker->activateDataset(*m_dataSet);
+        m_tracker->start();
+        UpdateImageTarget();
+    } else {
+        m_isLoaded = false;
+    }
+}
+
+void ImageTargetManager::UpdateImageTarget() {
+    engine::Node& self = node();
+    if (self.childCount() > 0)
+        for (engine::Node* holder : self.child(0).children())
+            Earth1.emplace_back(holder);
+    if (self.childCount() > 1)
+        for (engine::Node* holder : self.child(1).children())
+            Earth2.emplace_back(holder);
+
+    auto* ar = engine().system<tracker::ArEngine>();
+    m_imageTargetBehaviours.emplace();
+    if (ar)
+        for (tracker::ImageTarget* target : ar->imageTargets())
+            m_imageTargetBehaviours->emplace_back(target);
+
+    std::vector<std::string> names;
+    for (const auto& ref : *m_imageTargetBehaviours) {
+        tracker::ImageTarget* target = ref.get();
+        if (!target)
+            continue;
+        engine::Node& targetNode = target->node();
+        targetNode.addComponent<ImageTrackableEventHandler>();
+        targetNode.addComponent<tracker::TurnOffRendering>();
+        names.push_back(targetNode.name());
+        try {
+            bind(*target, parseInteger(target->trackableName()));
+        } catch (const std::exception& e) {
+            engine::Log::warning(e.what());
+        }
+    }
+    OnImageTargerLoadedEvent(names);
+}
+
+void ImageTargetManager::bind(tracker::ImageTarget& target, int number) {
+    const bool first = number <= kFirstSetEnd;
+    const auto& holders = first ? Earth1 : Earth2;
+    const long index = first ? number - 1L : number - static_cast<long>(kSecondSetStart);
+    if (index < 0 || index >= static_cast<long>(holders.size()))
+        throw std::out_of_range("image target \"" + target.trackableName() +
+                                "\" has no content holder: the " + (first ? "first" : "second") +
+                                " set holds " + std::to_string(holders.size()));
+    engine::Node* holder = holders[static_cast<std::size_t>(index)].get();
+    if (!holder)
+        throw std::runtime_error("the content holder of image target \"" + target.trackableName() +
+                                 "\" is gone");
+    engine::Node& targetNode = target.node();
+    holder->setParent(&targetNode, true);
+    targetNode.setParent(&node().child(first ? 0 : 1), true);
+}
+
+void ImageTargetManager::OnImageTargerLoadedEvent(const std::vector<std::string>& names) {
+    if (!ImageTargerLoadedEvent.empty())
+        ImageTargerLoadedEvent.raise(names);
+}
+
+}  // namespace globelens
