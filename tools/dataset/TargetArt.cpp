@@ -232,6 +232,11 @@ Image drawGlobeRegion(const GlobeArtOptions& options) {
                                  static_cast<uchar>(integer(r, 140, 240)),
                                  static_cast<uchar>(integer(r, 110, 220)));
         }
+        std::vector<int> patterns, periods;
+        for (int i = 0; i < count; ++i) {
+            patterns.push_back(integer(r, 0, 4));
+            periods.push_back(integer(r, 5, 9));
+        }
         const cv::Mat wobble = valueNoise(r, size, 8, 3);
         cv::Mat owner(size, CV_8U);
         for (int y = 0; y < size.height; ++y) {
@@ -249,7 +254,18 @@ Image drawGlobeRegion(const GlobeArtOptions& options) {
                 }
                 owner.at<uchar>(y, x) = static_cast<uchar>(best);
                 if (land.at<uchar>(y, x)) {
-                    const double shade = 0.9 + 0.1 * wobble.at<float>(y, x);
+                    double shade = 0.9 + 0.1 * wobble.at<float>(y, x);
+                    // Each country has its own fill pattern, which gives flat areas detail.
+                    const int pattern = patterns[static_cast<std::size_t>(best)];
+                    const int period = periods[static_cast<std::size_t>(best)];
+                    const bool ink =
+                        (pattern == 1 && (x + y) % period < 2) ||
+                        (pattern == 2 && x % period < 2 && y % period < 2) ||
+                        (pattern == 3 && ((x + y) % period < 1 || (x - y + 4096) % period < 1)) ||
+                        (pattern == 4 && (x - y + 4096) % period < 2);
+                    if (ink) {
+                        shade *= 0.72;
+                    }
                     img.at<cv::Vec3b>(y, x) = colours[static_cast<std::size_t>(best)] * shade;
                 }
             }
@@ -328,7 +344,7 @@ Image drawGlobeRegion(const GlobeArtOptions& options) {
     }
 
     // Places with names.
-    const int places = integer(r, 7, 11);
+    const int places = integer(r, political ? 10 : 7, political ? 14 : 11);
     for (int i = 0; i < places; ++i) {
         const cv::Point at(integer(r, 30, size.width - 80), integer(r, 30, size.height - 30));
         drawMarker(img, r, at);

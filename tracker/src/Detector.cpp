@@ -94,7 +94,7 @@ std::vector<Detection> Detector::detect(const FrameFeatures& features, cv::Size 
         }
         const double correlation = thumbnailCorrelation(pyramid(), homography, target.pictureWidth,
                                                         target.pictureHeight, target.thumbnail);
-        if (correlation < thresholds_.minCorrelation) {
+        if (correlation < thresholds_.requiredCorrelation(inliers)) {
             continue;
         }
         found.push_back(

@@ -25,12 +25,21 @@ struct Detection {
 class Detector {
   public:
     struct Thresholds {
-        float ratio = 0.8f;
+        // Loose ratio test: the homography fit and the thumbnail check weed out the rest.
+        float ratio = 0.9f;
         int maxDistance = 64;
-        int minMatches = 10;
-        int minInliers = 12;
+        int minMatches = 8;
+        int minInliers = 10;
         double ransacPixels = 5.0;
+        // The thumbnail check: a fit with many inliers is already strong evidence and needs
+        // less agreement in appearance (a curved target never lines up everywhere).
         double minCorrelation = 0.5;
+        double minCorrelationStrong = 0.2;
+        int strongInliers = 25;
+
+        double requiredCorrelation(int inliers) const {
+            return inliers >= strongInliers ? minCorrelationStrong : minCorrelation;
+        }
         int maxCandidates = 5;
     };
 

@@ -34,7 +34,12 @@ struct Observation {
     Descriptor descriptor;
     std::uint16_t view;
     std::uint8_t octave;
+    // Seen from a steep angle; steep and gentle views each get their own share of features,
+    // since features that survive steep views are rare and would lose a common count.
+    bool steep;
 };
+
+constexpr double kSteepDegrees = 40.0;
 
 int hamming(const Descriptor& a, const Descriptor& b) {
     return std::popcount(a[0] ^ b[0]) + std::popcount(a[1] ^ b[1]) + std::popcount(a[2] ^ b[2]) +
@@ -72,10 +77,12 @@ void learnFeatures(const cv::Mat& picture, TargetData& target, const TrainingOpt
 
     std::vector<Observation> observations;
     for (int v = 0; v < options.views; ++v) {
-        // The first view is straight on; the others spread evenly over the tilt range.
-        const double tilt = v == 0 ? 0.0
-                                   : options.maxTiltDegrees * std::sqrt(uniform(0.0, 1.0)) *
-                                         std::numbers::pi / 180.0;
+        // The first view is straight on; a third of the views are gentle, the rest steep.
+        const bool steep = v >= options.views / 3;
+        const double tiltDegrees = v == 0  ? 0.0
+                                   : steep ? uniform(kSteepDegrees, options.maxTiltDegrees)
+                                           : uniform(0.0, kSteepDegrees);
+        const double tilt = tiltDegrees * std::numbers::pi / 180.0;
         const double width = v == 0 ? 420.0 : uniform(170.0, 600.0);
         const cv::Matx33d full =
             viewHomography(picture.size(), tilt, uniform(0, 2 * std::numbers::pi),
@@ -125,6 +132,7 @@ void learnFeatures(const cv::Mat& picture, TargetData& target, const TrainingOpt
                         kDescriptorBytes);
             o.view = static_cast<std::uint16_t>(v);
             o.octave = static_cast<std::uint8_t>(keypoints[i].octave);
+            o.steep = steep;
             observations.push_back(o);
         }
     }
@@ -165,49 +173,57 @@ void learnFeatures(const cv::Mat& picture, TargetData& target, const TrainingOpt
         }
     }
 
-    // Greedy cover: repeatedly keep the observation that stands for the most views not yet
-    // stood for, until `keep` are kept or none recurs in two views.
+    // Greedy cover per band: repeatedly keep the observation that stands for the most views
+    // not yet stood for, until the band's share is kept or nothing recurs in two views.
     std::vector<std::uint8_t> covered(observations.size(), 0);
+    std::vector<std::uint8_t> taken(observations.size(), 0);
     auto gain = [&](std::uint32_t i) {
         std::vector<std::uint16_t> views;
         for (std::uint32_t j : neighbours[i]) {
-            if (!covered[j]) {
+            if (!covered[j] && observations[j].steep == observations[i].steep) {
                 views.push_back(observations[j].view);
             }
         }
         std::sort(views.begin(), views.end());
         return static_cast<int>(std::unique(views.begin(), views.end()) - views.begin());
     };
-    std::priority_queue<std::pair<int, std::uint32_t>> queue;
-    for (std::uint32_t i = 0; i < observations.size(); ++i) {
-        queue.emplace(gain(i), i);
-    }
     target.features.clear();
     target.descriptors.clear();
-    std::vector<std::uint8_t> taken(observations.size(), 0);
-    while (!queue.empty() && static_cast<int>(target.features.size()) < options.keep) {
-        const auto [stale, i] = queue.top();
-        queue.pop();
-        if (taken[i] || stale < 2) {
+    for (const bool band : {false, true}) {
+        const int budget =
+            band ? options.keep - static_cast<int>(target.features.size()) : options.keep * 3 / 8;
+        std::priority_queue<std::pair<int, std::uint32_t>> queue;
+        for (std::uint32_t i = 0; i < observations.size(); ++i) {
+            if (observations[i].steep == band) {
+                queue.emplace(gain(i), i);
+            }
+        }
+        int kept = 0;
+        while (!queue.empty() && kept < budget) {
+            const auto [stale, i] = queue.top();
+            queue.pop();
             if (stale < 2) {
                 break;
             }
-            continue;
+            if (taken[i]) {
+                continue;
+            }
+            const int now = gain(i);
+            if (now < stale) {
+                queue.emplace(now, i);
+                continue;
+            }
+            taken[i] = 1;
+            ++kept;
+            for (std::uint32_t j : neighbours[i]) {
+                covered[j] = 1;
+            }
+            const Observation& o = observations[i];
+            target.features.push_back(FeaturePoint{
+                o.x, o.y, o.octave, static_cast<std::uint8_t>(std::min<int>(o.view, 255))});
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(o.descriptor.data());
+            target.descriptors.insert(target.descriptors.end(), bytes, bytes + kDescriptorBytes);
         }
-        const int now = gain(i);
-        if (now < stale) {
-            queue.emplace(now, i);
-            continue;
-        }
-        taken[i] = 1;
-        for (std::uint32_t j : neighbours[i]) {
-            covered[j] = 1;
-        }
-        const Observation& o = observations[i];
-        target.features.push_back(FeaturePoint{
-            o.x, o.y, o.octave, static_cast<std::uint8_t>(std::min<int>(o.view, 255))});
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(o.descriptor.data());
-        target.descriptors.insert(target.descriptors.end(), bytes, bytes + kDescriptorBytes);
     }
 }
 

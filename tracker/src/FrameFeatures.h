@@ -12,7 +12,7 @@ struct FrameFeatures {
 };
 
 // Frame features as the tracker and the dataset training both take them: ORB corners over
-// three scales, spread over the frame, with their descriptors.
+// three scales, the strongest first, with their descriptors.
 class FrameFeatureExtractor {
   public:
     explicit FrameFeatureExtractor(int maxFeatures);

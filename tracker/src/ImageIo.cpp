@@ -8,6 +8,27 @@
 
 namespace tracker {
 
+namespace {
+
+cv::Mat toBgr(const Image& image) {
+    const cv::Mat mat = wrapView(image.view());
+    cv::Mat bgr;
+    switch (image.format()) {
+        case PixelFormat::Gray8:
+            bgr = mat;
+            break;
+        case PixelFormat::Rgb8:
+            cv::cvtColor(mat, bgr, cv::COLOR_RGB2BGR);
+            break;
+        case PixelFormat::Rgba8:
+            cv::cvtColor(mat, bgr, cv::COLOR_RGBA2BGRA);
+            break;
+    }
+    return bgr;
+}
+
+}  // namespace
+
 std::optional<Image> loadImage(const std::filesystem::path& path, PixelFormat format) {
     cv::Mat bgr;
     try {
@@ -41,19 +62,7 @@ bool saveImage(const std::filesystem::path& path, const Image& image, int jpegQu
         log(LogLevel::Error, "cannot write an empty picture to " + path.string());
         return false;
     }
-    const cv::Mat mat = wrapView(image.view());
-    cv::Mat bgr;
-    switch (image.format()) {
-        case PixelFormat::Gray8:
-            bgr = mat;
-            break;
-        case PixelFormat::Rgb8:
-            cv::cvtColor(mat, bgr, cv::COLOR_RGB2BGR);
-            break;
-        case PixelFormat::Rgba8:
-            cv::cvtColor(mat, bgr, cv::COLOR_RGBA2BGRA);
-            break;
-    }
+    const cv::Mat bgr = toBgr(image);
     try {
         if (cv::imwrite(path.string(), bgr, {cv::IMWRITE_JPEG_QUALITY, jpegQuality})) {
             return true;
@@ -64,6 +73,23 @@ bool saveImage(const std::filesystem::path& path, const Image& image, int jpegQu
     }
     log(LogLevel::Error, "cannot write picture " + path.string());
     return false;
+}
+
+std::vector<std::uint8_t> encodeImage(const Image& image, const std::string& extension,
+                                      int jpegQuality) {
+    std::vector<std::uint8_t> bytes;
+    if (image.empty()) {
+        return bytes;
+    }
+    try {
+        if (!cv::imencode(extension, toBgr(image), bytes,
+                          {cv::IMWRITE_JPEG_QUALITY, jpegQuality})) {
+            bytes.clear();
+        }
+    } catch (const cv::Exception&) {
+        bytes.clear();
+    }
+    return bytes;
 }
 
 Image convertImage(const ImageView& source, PixelFormat format) {

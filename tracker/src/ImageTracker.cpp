@@ -18,7 +18,7 @@ namespace {
 // that slid onto the background are noticed.
 constexpr int kCheckInterval = 5;
 // Below this correlation a followed target counts as not seen for the frame.
-constexpr double kKeepCorrelation = 0.3;
+constexpr double kKeepCorrelation = 0.15;
 // Less of the outline than this inside the frame: the target has left.
 constexpr double kMinVisibleShare = 0.1;
 
@@ -232,7 +232,7 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
             if (t.confirmed) {
                 good = correlation < -0.5 || correlation >= kKeepCorrelation;
             } else {
-                good = correlation >= detector.thresholds().minCorrelation;
+                good = correlation >= detector.thresholds().requiredCorrelation(t.points.inliers());
             }
         }
         if (good) {

@@ -28,21 +28,20 @@ int hamming(const std::uint8_t* a, const std::uint8_t* b) {
 
 TrackabilityRating rateTarget(const TargetData& target) {
     TrackabilityRating rating;
-    // The frontal view at its two finest levels says most about what a camera will see.
-    std::vector<std::size_t> frontal;
+    // The kept features are those that simulated camera views found again and again; a
+    // picture that yields few of them, or only in one corner, tracks badly.
+    std::vector<std::size_t> kept;
     for (std::size_t i = 0; i < target.features.size(); ++i) {
-        if (target.features[i].view == 0 && target.features[i].octave <= 1) {
-            frontal.push_back(i);
-        }
+        kept.push_back(i);
     }
-    rating.featureCount = static_cast<int>(frontal.size());
-    if (frontal.empty() || target.pictureWidth <= 0 || target.pictureHeight <= 0) {
+    rating.featureCount = static_cast<int>(kept.size());
+    if (kept.empty() || target.pictureWidth <= 0 || target.pictureHeight <= 0) {
         rating.warnings.push_back("no features: the picture is too plain to track");
         return rating;
     }
 
     int cells[kColumns * kRows] = {};
-    for (std::size_t i : frontal) {
+    for (std::size_t i : kept) {
         const FeaturePoint& f = target.features[i];
         const int cx =
             std::clamp(static_cast<int>(f.x * kColumns / target.pictureWidth), 0, kColumns - 1);
@@ -58,9 +57,9 @@ TrackabilityRating rateTarget(const TargetData& target) {
 
     const double radius = 0.05 * std::max(target.pictureWidth, target.pictureHeight);
     int unique = 0;
-    for (std::size_t a : frontal) {
+    for (std::size_t a : kept) {
         bool confusable = false;
-        for (std::size_t b : frontal) {
+        for (std::size_t b : kept) {
             const FeaturePoint& fa = target.features[a];
             const FeaturePoint& fb = target.features[b];
             if (a == b || std::hypot(fa.x - fb.x, fa.y - fb.y) < radius) {
@@ -73,16 +72,16 @@ TrackabilityRating rateTarget(const TargetData& target) {
         }
         unique += confusable ? 0 : 1;
     }
-    rating.uniqueness = double(unique) / frontal.size();
+    rating.uniqueness = double(unique) / kept.size();
 
-    const double countScore = std::min(1.0, rating.featureCount / 250.0);
+    const double countScore = std::min(1.0, rating.featureCount / 500.0);
     const double score = 0.35 * countScore + 0.4 * rating.spread + 0.25 * rating.uniqueness;
     rating.stars = std::clamp(static_cast<int>(std::floor(score * 5.0 + 0.25)), 0, 5);
-    if (rating.featureCount < 80) {
+    if (rating.featureCount < 100) {
         rating.stars = std::min(rating.stars, 1);
         rating.warnings.push_back("few features (" + std::to_string(rating.featureCount) +
                                   "): add texture, text or sharp detail");
-    } else if (rating.featureCount < 150) {
+    } else if (rating.featureCount < 250) {
         rating.warnings.push_back("rather few features (" + std::to_string(rating.featureCount) +
                                   ")");
     }

@@ -19,7 +19,7 @@ struct TrackerConfig {
     int detectionInterval = 5;
 
     // Features extracted from a frame when searching.
-    int frameFeatures = 800;
+    int frameFeatures = 1200;
     // Points followed per tracked target.
     int trackPoints = 70;
 
