@@ -7,6 +7,7 @@
 #include "app/ar/DatasetSettings.h"
 #include "app/core/SingletonRegistry.h"
 #include "app/input/InputComponentTypes.h"
+#include "app/shell/MenuComponentTypes.h"
 #include "app/shell/ShellComponentTypes.h"
 #include "common/TopicComponentTypes.h"
 #include "engine/Engine.h"
@@ -18,6 +19,7 @@
 #include "engine/media/AudioSystem.h"
 #include "engine/media/FontLibrary.h"
 #include "engine/net/WebSystem.h"
+#include "engine/permissions/DesktopPermissions.h"
 #include "engine/scene3d/MaterialLibrary.h"
 #include "engine/scene3d/PointerSystem.h"
 #include "engine/scene3d/VisibilitySystem.h"
@@ -82,6 +84,7 @@ AppRuntime::AppRuntime(AppOptions options)
     eng.addSystem(web);
     eng.provide(web);
     eng.provide<engine::LinkOpener>(std::make_shared<engine::SystemLinkOpener>());
+    eng.provide<engine::Permissions>(std::make_shared<engine::DesktopPermissions>());
     addArEngine();
 
     engine::scenedata::registerUiComponents(*factory_);
@@ -89,6 +92,7 @@ AppRuntime::AppRuntime(AppOptions options)
     registerArComponents(*factory_);
     registerShellComponents(*factory_);
     registerInputComponents(*factory_);
+    registerMenuComponents(*factory_);
     registerTopicComponents(*factory_);
     registerDatasetComponents(*factory_);
     engine::scenedata::SceneDataLoader(resources, factory_).install(eng);

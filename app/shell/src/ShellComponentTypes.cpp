@@ -1,8 +1,10 @@
 #include "app/shell/ShellComponentTypes.h"
 
 #include "app/shell/AudioManager.h"
+#include "app/shell/ExitManger.h"
 #include "app/shell/GameControl.h"
 #include "app/shell/GameManager.h"
+#include "app/shell/PermissionRequester.h"
 #include "app/shell/SceneControl.h"
 #include "app/shell/SceneLoadPlane.h"
 #include "app/shell/SceneLoader.h"
@@ -10,6 +12,7 @@
 #include "app/shell/UI_Language.h"
 #include "app/shell/UI_LanguageTex.h"
 #include "app/shell/UI_Manager.h"
+#include "app/shell/UTO.h"
 #include "engine/scenedata/ComponentFactory.h"
 
 namespace globelens {
@@ -29,6 +32,14 @@ void registerShellComponents(engine::scenedata::ComponentFactory& factory) {
     factory.add<UI_LanguageTex>("UI_LanguageTex")
         .field("ChineseName", &UI_LanguageTex::ChineseName)
         .field("EnglishName", &UI_LanguageTex::EnglishName);
+    factory.add<UTO>("UTO").field(
+        "platform", [](UTO& bridge, const engine::scenedata::FieldValue& v) {
+            bridge.platform = v.asEnum<platformType>({{"None", platformType::None},
+                                                      {"Android", platformType::Android},
+                                                      {"Ios", platformType::Ios}});
+        });
+    factory.add<ExitManger>("ExitManger");
+    factory.add<PermissionRequester>("PermissionRequester");
 }
 
 }  // namespace globelens

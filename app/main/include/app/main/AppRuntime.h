@@ -44,9 +44,8 @@ struct AppOptions {
 };
 
 // The app's engine with everything it runs on: packaged resources, the preference store,
-// audio, fonts, UI and 3D input, named materials, the AR engine, web requests and the scene
-// data of the package. The start
-// scene is loaded by start().
+// audio, fonts, UI and 3D input, named materials, the AR engine, web requests, runtime
+// permissions and the scene data of the package. The start scene is loaded by start().
 class AppRuntime {
   public:
     explicit AppRuntime(AppOptions options);

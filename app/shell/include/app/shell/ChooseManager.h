@@ -7,6 +7,11 @@ namespace globelens {
 
 // The manager of the topic chooser.
 class ChooseManager final : public Manager<ChooseManager> {
+  public:
+    // The next entry to the chooser opens on its globe-variant page.
+    bool isFirst = true;
+
+  private:
     friend class Manager<ChooseManager>;
     ChooseManager() = default;
 };

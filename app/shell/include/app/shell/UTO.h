@@ -1,0 +1,36 @@
+#pragma once
+
+#include <mutex>
+
+#include "app/shell/platformType.h"
+#include "engine/Component.h"
+#include "engine/Lifeline.h"
+
+namespace globelens {
+
+class AndroidActivity;
+
+// The bridge to the app's host side: hands over the app's final exit. Placed once by the scene
+// data; once started it survives every scene change.
+class UTO : public engine::Component {
+  public:
+    platformType platform = platformType::None;
+    // The hosting activity, taken at start on Android; null elsewhere.
+    AndroidActivity* jo = nullptr;
+
+    // The bridge of the run (the first one in the loaded scenes), or null.
+    static UTO* GetInstance();
+
+    // The app's last step: drops the global control and the audio root with its channels, hands
+    // control back to the host and removes the bridge itself.
+    void Return();
+
+  protected:
+    void onStart() override;
+
+  private:
+    static inline engine::WeakRef<UTO> Instance;
+    static inline std::mutex obj;
+};
+
+}  // namespace globelens

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "app/core/EventArgs.h"
+#include "app/shell/UI_Plane.h"
+
+namespace globelens {
+
+// The "Choose" plane: the topic page (one button per topic scene) and the globe-variant page.
+// It opens on the globe-variant page when coming from the main menu, else on the topic page.
+class ChooseUIPanel : public UI_Plane {
+  public:
+    EventArgsExample EventArgs;
+
+    void OnEnter() override;
+    void OnPause() override { UI_Plane::OnPause(); }
+    void OnResume() override { UI_Plane::OnResume(); }
+    void OnExit() override;
+
+  private:
+    void topic(const std::string& value);
+    void back();
+    void variant(const std::string& value);
+    void enter();
+    void showTopicPage();
+    void leave();
+    // Adds `action` to the press-and-hold button of every child of the container.
+    void wireChildren(const char* container, void (ChooseUIPanel::*action)(const std::string&));
+};
+
+}  // namespace globelens

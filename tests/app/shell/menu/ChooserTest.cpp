@@ -1,0 +1,127 @@
+#include "PackagedApp.h"
+#include "app/core/BranchIds.h"
+#include "app/core/EventArgs.h"
+#include "app/core/ManagerId.h"
+#include "app/core/NoticeCenter.h"
+#include "app/shell/ChooseManager.h"
+#include "app/shell/Scene_Manager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace globelens;
+
+namespace {
+
+// The chooser reached from an accepted main menu, with stand-in scenes for two topics.
+struct Chooser : PackagedApp {
+    void SetUp() override {
+        beforeStart = [](AppRuntime& a) {
+            a.engine().service<engine::Preferences>().setInt("Auth", 1);
+            for (const char* code : {"JQ", "KL"})
+                a.engine().scenes().add(
+                    code, [code](engine::Scene& s) { s.createNode(std::string(code) + "Marker"); });
+        };
+        launch();
+        op->tap("MainStartBtn");
+        reach("Choose");
+    }
+    // What a topic controller does when its scene is left.
+    void leaveTopic() {
+        EventArgsExample args;
+        args.notification = "Choose";
+        Scene_Manager::GetInstance().SendMsg(BranchID_SenceManager::LoadScene, args);
+        reach("Choose");
+    }
+    bool atScene(const std::string& name) {
+        return op->waitUntil([&] { return scene() == name; }, 10);
+    }
+};
+
+TEST_F(Chooser, FromTheMenuItOpensOnTheGlobePageAndAVariantLeadsToTheTopics) {
+    EXPECT_TRUE(shown("EarthPanel"));
+    EXPECT_TRUE(hidden("ChooseNormalPanel"));
+    EXPECT_FALSE(ChooseManager::GetInstance().isFirst);
+    op->tap("EarthContent[1]");
+    EXPECT_EQ(pref("Earth"), 1);
+    EXPECT_TRUE(shown("ChooseNormalPanel"));
+    EXPECT_TRUE(hidden("EarthPanel"));
+    op->tap("ChooseEarthBtn");
+    EXPECT_TRUE(shown("EarthPanel"));
+    op->tap("EarthContent/2");
+    EXPECT_EQ(pref("Earth"), 2);
+}
+
+TEST_F(Chooser, KeepingTheGlobeOrGoingBackLeaveTheStoredVariantAlone) {
+    op->tap("EarthExitBtn");
+    EXPECT_TRUE(shown("ChooseNormalPanel"));
+    EXPECT_FALSE(prefs().hasKey("Earth"));
+    op->tap("ChooseEarthBtn");
+    op->tap("AREnterBtn");
+    EXPECT_TRUE(shown("ChooseNormalPanel"));
+    EXPECT_TRUE(hidden("EarthPanel"));
+    EXPECT_EQ(pref("Earth"), 0);
+    prefs().setInt("Earth", 2);
+    op->tap("ChooseEarthBtn");
+    op->tap("AREnterBtn");
+    EXPECT_EQ(pref("Earth"), 2);
+}
+
+TEST_F(Chooser, TheTopicPageOffersTheTopicsThePackageHas) {
+    op->tap("AREnterBtn");
+    EXPECT_TRUE(shown("ChooseJQ"));
+    EXPECT_TRUE(shown("ChooseKL"));
+    for (const char* missing : {"ChooseDW", "ChooseBK", "ChooseTQ"}) {
+        const auto tiles = eng().findAll(missing);
+        ASSERT_EQ(tiles.size(), 1u) << missing;
+        EXPECT_FALSE(tiles[0]->activeInHierarchy()) << missing;
+    }
+    // Kept in their data order, on one centred row.
+    auto x = [&](const char* name) {
+        return member(name)->getComponent<engine::ui::RectTransform>()->screenRect().min.x;
+    };
+    EXPECT_LT(x("ChooseKL"), x("ChooseJQ"));
+}
+
+TEST_F(Chooser, ATopicButtonOpensItsSceneAndTheReturnOpensOnTheTopicPage) {
+    op->tap("EarthContent[1]");
+    op->tap("ChooseContent[JQ]");
+    EXPECT_EQ(Scene_Manager::GetInstance().Scenename, "JQ");
+    EXPECT_EQ(prefs().getString("Choose"), "JQ");
+    EXPECT_EQ(NoticeCenter::GetInstance().handlerCount(key(ManagerId::ChooseManager), 1), 0u);
+    ASSERT_TRUE(atScene("JQ"));
+    EXPECT_NE(eng().find("JQMarker"), nullptr);
+
+    leaveTopic();
+    EXPECT_TRUE(shown("ChooseNormalPanel"));
+    EXPECT_TRUE(hidden("EarthPanel"));
+    op->tap("ChooseContent[KL]");
+    ASSERT_TRUE(atScene("KL"));
+}
+
+TEST_F(Chooser, BackGoesToTheMenuAndTheNextVisitStartsOnTheGlobePageAgain) {
+    op->tap("EarthExitBtn");
+    op->tap("ChooseContent[JQ]");
+    ASSERT_TRUE(atScene("JQ"));
+    leaveTopic();
+    op->tap("ChooseExitBtn");
+    EXPECT_EQ(Scene_Manager::GetInstance().Scenename, "Main");
+    reach("Main");
+    op->tap("MainStartBtn");
+    reach("Choose");
+    EXPECT_TRUE(shown("EarthPanel"));
+    EXPECT_TRUE(hidden("ChooseNormalPanel"));
+}
+
+TEST_F(Chooser, EnteringFollowsTheStoredLanguage) {
+    EXPECT_EQ(member("EarthExitBtnText")->getComponent<engine::ui::Text>()->text(), "返回");
+    prefs().setInt("Language", 1);
+    op->tap("EarthExitBtn");
+    op->tap("ChooseExitBtn");
+    reach("Main");
+    op->tap("MainStartBtn");
+    reach("Choose");
+    EXPECT_EQ(member("EarthExitBtnText")->getComponent<engine::ui::Text>()->text(), "Back");
+    EXPECT_EQ(member("ChooseJQText")->getComponent<engine::ui::Text>()->text(), "Solar terms");
+}
+
+}  // namespace
