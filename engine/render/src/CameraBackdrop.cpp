@@ -19,6 +19,15 @@ void CameraBackdrop::setPicture(std::shared_ptr<const Picture> picture) {
     ++version_;
 }
 
+BackdropFrame CameraBackdrop::frame() const {
+    if (source_)
+        return source_();
+    if (!picture_ || picture_->empty())
+        return {};
+    return {picture_->width(),         picture_->height(), 4,
+            picture_->pixels().data(), version_,           picture_};
+}
+
 CameraBackdrop* CameraBackdrop::current() {
     const auto& list = live();
     return list.empty() ? nullptr : list.back();

@@ -114,8 +114,9 @@ struct Renderer::Impl {
 
     void drawBackdrop(DrawContext& dc) {
         CameraBackdrop* feed = CameraBackdrop::current();
-        if (feed && feed->picture() && !feed->picture()->empty()) {
-            const render::TextureView t = textures->forFeed(*feed->picture(), feed->version());
+        const BackdropFrame picture = feed ? feed->frame() : BackdropFrame{};
+        if (!picture.empty()) {
+            const render::TextureView t = textures->forFeed(picture);
             // Cover the screen, cropping the picture's overhang evenly.
             const float k = std::max(static_cast<float>(width) / static_cast<float>(t.width),
                                      static_cast<float>(height) / static_cast<float>(t.height));

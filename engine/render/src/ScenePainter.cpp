@@ -48,6 +48,8 @@ void ScenePainter::paint(DrawContext& dc) {
 
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    // Untextured geometry blends by the draw blend mode, textured geometry by its texture's.
+    SDL_SetRenderDrawBlendMode(dc.sdl, SDL_BLENDMODE_BLEND);
     for (const Item& item : items_) {
         SDL_RenderGeometry(dc.sdl, item.texture, vertices_.data() + item.firstVertex,
                            static_cast<int>(item.vertexCount), indices_.data() + item.firstIndex,

@@ -58,25 +58,41 @@ TextureView TextureCache::forPicture(const std::shared_ptr<const Picture>& pictu
     return use(slot.entry);
 }
 
-TextureView TextureCache::forFeed(const Picture& picture, std::uint64_t version) {
-    if (picture.empty())
+TextureView TextureCache::forFeed(const BackdropFrame& frame) {
+    if (frame.empty())
         return {};
-    if (!feed_ || feedW_ != picture.width() || feedH_ != picture.height()) {
+    if (!feed_ || feedW_ != frame.width || feedH_ != frame.height) {
         feed_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                      SDL_TEXTUREACCESS_STREAMING, picture.width(),
-                                      picture.height()));
+                                      SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height));
         if (!feed_)
             throw std::runtime_error(std::string("render: cannot make a texture: ") +
                                      SDL_GetError());
         SDL_SetTextureScaleMode(feed_.get(), SDL_ScaleModeLinear);
-        feedW_ = picture.width();
-        feedH_ = picture.height();
-        feedVersion_ = version - 1;
+        feedW_ = frame.width;
+        feedH_ = frame.height;
+        feedIndex_ = frame.index + 1;
     }
-    if (feedVersion_ != version) {
-        SDL_UpdateTexture(feed_.get(), nullptr, picture.pixels().data(),
-                          static_cast<int>(picture.stride()));
-        feedVersion_ = version;
+    if (feedIndex_ != frame.index) {
+        const std::size_t n = static_cast<std::size_t>(frame.width) * frame.height;
+        const std::uint8_t* src = frame.pixels;
+        if (frame.channels == 4) {
+            SDL_UpdateTexture(feed_.get(), nullptr, src, frame.width * 4);
+        } else {
+            feedPixels_.resize(n * 4);
+            for (std::size_t i = 0; i < n; ++i) {
+                std::uint8_t* d = &feedPixels_[i * 4];
+                if (frame.channels == 3) {
+                    d[0] = src[i * 3];
+                    d[1] = src[i * 3 + 1];
+                    d[2] = src[i * 3 + 2];
+                } else {
+                    d[0] = d[1] = d[2] = src[i];
+                }
+                d[3] = 255;
+            }
+            SDL_UpdateTexture(feed_.get(), nullptr, feedPixels_.data(), frame.width * 4);
+        }
+        feedIndex_ = frame.index;
     }
     return {feed_.get(), feedW_, feedH_};
 }

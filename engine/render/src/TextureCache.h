@@ -7,9 +7,11 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "SdlHandles.h"
 #include "engine/media/Picture.h"
+#include "engine/render/CameraBackdrop.h"
 
 namespace engine {
 class Resources;
@@ -34,7 +36,7 @@ class TextureCache {
     TextureView forPath(const std::string& path, const Resources* resources);
     TextureView forPicture(const std::shared_ptr<const Picture>& picture);
     // One streaming texture for a picture that changes every frame (a camera feed).
-    TextureView forFeed(const Picture& picture, std::uint64_t version);
+    TextureView forFeed(const BackdropFrame& frame);
 
     void beginFrame(std::uint64_t frame) { frame_ = frame; }
     // Drops what has not been drawn for `unusedFrames` frames.
@@ -68,7 +70,8 @@ class TextureCache {
     std::unordered_map<const Picture*, PictureEntry> byPicture_;
     TexturePtr feed_;
     int feedW_ = 0, feedH_ = 0;
-    std::uint64_t feedVersion_ = 0;
+    std::uint64_t feedIndex_ = 0;
+    std::vector<std::uint8_t> feedPixels_;
 };
 
 }  // namespace engine::render

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RenderFixture.h"
+#include "engine/render/CameraBackdrop.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/MeshRenderer.h"
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using engine::Vec3;
+using engine::ui::Rect;
+
+namespace {
+
+engine::Material material(const std::string& name, const std::string& texture, engine::Rgba c) {
+    return {name, texture, c};
+}
+
+}  // namespace
+
+// A main camera at the origin looking along +z with a 60 degree view; things stand at the
+// distance where the view is 0.715 units high, as the app's fixed view has them.
+struct SceneRender : RenderFixture {
+    Node& cameraNode = eng.createNode("Main Camera");
+    engine::Camera& camera = cameraNode.addComponent<engine::Camera>();
+    const float distance = 0.3575f / std::tan(30.0f * 0.017453292f);
+
+    SceneRender() { camera.setTaggedMain(true); }
+
+    engine::MeshRenderer& mesh(const std::string& name, engine::PrimitiveMesh shape, Vec3 at,
+                               float scale, const engine::Material& m) {
+        Node& n = eng.createNode(name);
+        n.transform().setLocalPosition(at);
+        n.transform().setLocalScale({scale, scale, scale});
+        auto& r = n.addComponent<engine::MeshRenderer>(engine::MeshRef::of(shape));
+        r.setMaterial(m);
+        return r;
+    }
+
+    // The globe's picture: left half (west) blue, right half (east) green.
+    void writeEarth() {
+        writePicture("Textures/Earth", 256, 128, {30, 80, 200, 255}, {40, 180, 60, 255});
+    }
+};
+
+TEST_F(SceneRender, TheGlobeCoversTheScreenCentreAndLeavesTheCornersToTheBackdrop) {
+    writeEarth();
+    mesh("JQEarth", engine::PrimitiveMesh::Sphere, {0, 0, distance}, 0.6f,
+         material("Earth", "Textures/Earth", {1, 1, 1, 1}));
+    const engine::Picture shot = frame();
+    EXPECT_GT(front->renderer().stats().triangles, 200u);
+    EXPECT_EQ(probe(shot, Rect{{560, 300}, {160, 120}}, kBackdrop).differing, 160 * 120);
+    // The globe is round: about pi/4 of its bounding square, and nothing in the corners.
+    // A sphere's outline is seen under the angle asin(r / distance).
+    const float radius = std::tan(std::asin(0.3f / distance)) / std::tan(0.5236f) * 360.0f;
+    const Rect square{{640 - radius, 360 - radius}, {2 * radius, 2 * radius}};
+    EXPECT_NEAR(probe(shot, square, kBackdrop).differingShare(), 3.14159 / 4, 0.03);
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{1180, 0}, Vec2{0, 620}, Vec2{1180, 620}})
+        EXPECT_EQ(probe(shot, Rect{corner, {100, 100}}, kBackdrop).differing, 0);
+    // Longitude 0 faces the camera: the west half of the map on the left, the east on the right.
+    const RegionStats west = probe(shot, Rect{{640 - radius * 0.6f, 340}, {40, 40}}, kBackdrop);
+    const RegionStats east =
+        probe(shot, Rect{{640 + radius * 0.6f - 40, 340}, {40, 40}}, kBackdrop);
+    EXPECT_GT(west.b, west.g);
+    EXPECT_GT(east.g, east.b);
+}
+
+TEST_F(SceneRender, MaskAndEarthMaterialsLookClearlyDifferent) {
+    writeEarth();
+    auto& globe = mesh("Globe", engine::PrimitiveMesh::Sphere, {0, 0, distance}, 0.6f,
+                       material("Earth", "Textures/Earth", {1, 1, 1, 1}));
+    const Rect centre{{600, 330}, {80, 60}};
+    const RegionStats earth = probe(frame(), centre, kBackdrop);
+    globe.setMaterial(material("Mask", "", {0.6f, 0.9f, 1.0f, 0.35f}));
+    const RegionStats mask = probe(frame(), centre, kBackdrop);
+    // The earth hides the backdrop; the mask lets it show through, tinted.
+    EXPECT_EQ(earth.differing, earth.pixels);
+    EXPECT_GT(
+        std::fabs(mask.r - earth.r) + std::fabs(mask.g - earth.g) + std::fabs(mask.b - earth.b),
+        120);
+    // Opaque, the tint would be green-blue; a third of it over the magenta backdrop stays
+    // mostly magenta.
+    EXPECT_GT(mask.r, earth.r + 60);
+    EXPECT_LT(mask.g, 150);
+    EXPECT_GT(mask.g, 60);
+}
+
+TEST_F(SceneRender, NearerObjectsCoverFartherOnesWhateverTheirOrder) {
+    for (bool nearFirst : {false, true}) {
+        SCOPED_TRACE(nearFirst ? "near one made first" : "far one made first");
+        std::vector<Node*> made;
+        const auto red = [&] {
+            made.push_back(&mesh("Far", engine::PrimitiveMesh::Cube, {0, 0, distance * 2}, 0.3f,
+                                 material("Red", "", {0.9f, 0.1f, 0.1f, 1}))
+                                .node());
+        };
+        const auto blue = [&] {
+            made.push_back(&mesh("Near", engine::PrimitiveMesh::Quad, {0.05f, 0, distance}, 0.2f,
+                                 material("Blue", "", {0.1f, 0.2f, 0.9f, 1}))
+                                .node());
+        };
+        if (nearFirst) {
+            blue();
+            red();
+        } else {
+            red();
+            blue();
+        }
+        const RegionStats overlap = probe(frame(), Rect{{640, 350}, {20, 20}}, kBackdrop);
+        EXPECT_GT(overlap.b, 150);
+        EXPECT_LT(overlap.r, 80);
+        for (Node* n : made)
+            eng.destroy(*n);
+    }
+}
+
+TEST_F(SceneRender, ObjectsBehindTheCameraOrWithoutAMainCameraAreNotDrawn) {
+    mesh("Behind", engine::PrimitiveMesh::Cube, {0, 0, -2}, 1, material("Red", "", {1, 0, 0, 1}));
+    EXPECT_EQ(probe(frame(), Rect{{0, 0}, {1280, 720}}, kBackdrop).differing, 0);
+    mesh("Ahead", engine::PrimitiveMesh::Cube, {0, 0, 2}, 1, material("Red", "", {1, 0, 0, 1}));
+    EXPECT_GT(probe(frame(), Rect{{600, 330}, {80, 60}}, kBackdrop).differing, 0);
+    camera.setEnabled(false);
+    EXPECT_EQ(probe(frame(), Rect{{0, 0}, {1280, 720}}, kBackdrop).differing, 0);
+}
+
+TEST_F(SceneRender, ACameraPictureReplacesTheBackdropWhileItsComponentIsOn) {
+    auto& backdrop = cameraNode.addComponent<engine::CameraBackdrop>();
+    auto picture = std::make_shared<engine::Picture>(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture->set(x, y, {90, 200, 120, 255});
+    backdrop.setPicture(picture);
+    const Color green{90, 200, 120, 255};
+    EXPECT_EQ(probe(frame(), Rect{{0, 0}, {1280, 720}}, green).differing, 0);
+
+    // A camera that delivers grey pictures through a source, and has none while off.
+    bool running = true;
+    auto grey = std::make_shared<std::vector<std::uint8_t>>(32 * 24, std::uint8_t{128});
+    backdrop.setSource([&]() -> engine::BackdropFrame {
+        if (!running)
+            return {};
+        return {32, 24, 1, grey->data(), 7, grey};
+    });
+    EXPECT_EQ(probe(frame(), Rect{{0, 0}, {1280, 720}}, Color{128, 128, 128, 255}).differing, 0);
+    running = false;
+    EXPECT_EQ(probe(frame(), Rect{{0, 0}, {1280, 720}}, kBackdrop).differing, 0);
+    running = true;
+    backdrop.setEnabled(false);
+    EXPECT_EQ(probe(frame(), Rect{{0, 0}, {1280, 720}}, kBackdrop).differing, 0);
+}
+
+TEST_F(SceneRender, APictureCardStandsInForAMeshResource) {
+    writePicture("UI/Art/Cards/KL/Tyrannosaurus", 32, 32, {240, 200, 40, 255}, {240, 200, 40, 255});
+    Node& n = eng.createNode("Tyrannosaurus");
+    n.transform().setLocalPosition({0, 0, distance});
+    n.transform().setLocalScale({0.2f, 0.2f, 0.2f});
+    auto& r =
+        n.addComponent<engine::MeshRenderer>(engine::MeshRef::resource("Models/Tyrannosaurus"));
+    r.setMaterial(material("Card", "UI/Art/Cards/KL/Tyrannosaurus", {1, 1, 1, 1}));
+    const float half = 0.1f / 0.3575f * 360.0f;
+    const engine::Picture shot = frame();
+    EXPECT_EQ(probe(shot, Rect{{640 - half + 3, 360 - half + 3}, {2 * half - 6, 2 * half - 6}},
+                    Color{240, 200, 40, 255})
+                  .differing,
+              0);
+    EXPECT_EQ(probe(shot, Rect{{0, 0}, {640 - half - 3, 720}}, kBackdrop).differing, 0);
+}
+
+TEST_F(SceneRender, TheUiIsDrawnOverTheThreeDimensionalView) {
+    mesh("Globe", engine::PrimitiveMesh::Sphere, {0, 0, distance}, 0.6f,
+         material("Plain", "", {0.2f, 0.6f, 0.9f, 1}));
+    box("Banner", *root, 0, 310, 1280, 100, {250, 250, 250, 255});
+    const engine::Picture shot = frame();
+    EXPECT_EQ(probe(shot, Rect{{0, 312}, {1280, 96}}, {250, 250, 250, 255}).differing, 0);
+    EXPECT_GT(probe(shot, Rect{{600, 420}, {80, 40}}, kBackdrop).differing, 0);
+}
