@@ -259,7 +259,7 @@ bool WindowFrontEnd::step() {
 
 void WindowFrontEnd::pace() {
     // With vsync the present already waited for the display.
-    if (renderer_->vsync())
+    if (renderer_->vsync() || !options_.paceFrames)
         return;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const std::uint64_t now = SDL_GetPerformanceCounter();

@@ -23,6 +23,8 @@ struct WindowOptions {
     // Frames follow the display's refresh; without vsync (or where the system has none) they
     // are paced to the display's rate instead.
     bool vsync = true;
+    // Off, frames without vsync run as fast as they can (tests).
+    bool paceFrames = true;
     // A PNG file shown as the window's icon; empty or missing for none.
     std::string iconFile;
     Renderer::Options render;
