@@ -37,6 +37,7 @@ struct Renderer::Impl {
         // Textures belong to the SDL renderer and go first.
         texts.reset();
         textures.reset();
+        gradient.reset();
         frame.reset();
         sdl.reset();
     }
@@ -46,6 +47,8 @@ struct Renderer::Impl {
     SDL_Window* window = nullptr;
     SurfacePtr surface;
     RendererPtr sdl;
+    TexturePtr gradient;
+    int gradientW = 0, gradientH = 0;
     // In a window the frame is drawn here and then shown, so that it can still be read after.
     TexturePtr frame;
     int width = 0;
@@ -91,6 +94,7 @@ struct Renderer::Impl {
             // The software renderer draws into its surface; a new size needs both anew.
             texts.reset();
             textures.reset();
+            gradient.reset();
             sdl.reset();
             surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
             if (!surface)
@@ -112,6 +116,7 @@ struct Renderer::Impl {
                          SDL_GetError());
     }
 
+    // Covers the whole frame, so no clearing is needed.
     void drawBackdrop(DrawContext& dc) {
         CameraBackdrop* feed = CameraBackdrop::current();
         const BackdropFrame picture = feed ? feed->frame() : BackdropFrame{};
@@ -123,21 +128,31 @@ struct Renderer::Impl {
             const float w = static_cast<float>(t.width) * k, h = static_cast<float>(t.height) * k;
             const SDL_FRect dest{(static_cast<float>(width) - w) * 0.5f,
                                  (static_cast<float>(height) - h) * 0.5f, w, h};
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
             dc.copy(t, nullptr, dest, Color{255, 255, 255, 255});
             return;
         }
-        const Color top = options.backdropTop, bottom = options.backdropBottom;
-        const auto vertex = [](float x, float y, Color c) {
-            SDL_Vertex v{};
-            v.position = {x, y};
-            v.color = {c.r, c.g, c.b, 255};
-            return v;
-        };
-        const float w = static_cast<float>(width), h = static_cast<float>(height);
-        const SDL_Vertex quad[4] = {vertex(0, 0, top), vertex(w, 0, top), vertex(w, h, bottom),
-                                    vertex(0, h, bottom)};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(sdl.get(), nullptr, quad, 4, indices, 6);
+        // The gradient is made once per size and copied unscaled and unblended, which even the
+        // software renderer does row by row at memory speed.
+        if (!gradient || gradientW != width || gradientH != height) {
+            const Color top = options.backdropTop, bottom = options.backdropBottom;
+            Picture p(width, height);
+            for (int y = 0; y < height; ++y) {
+                const float t = height > 1 ? static_cast<float>(y) / (height - 1) : 0;
+                const auto mix = [t](std::uint8_t a, std::uint8_t b) {
+                    return static_cast<std::uint8_t>(a + (b - a) * t + 0.5f);
+                };
+                const Color c{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b),
+                              255};
+                for (int x = 0; x < width; ++x)
+                    p.set(x, y, c);
+            }
+            gradient = render::TextureCache::upload(sdl.get(), p);
+            SDL_SetTextureBlendMode(gradient.get(), SDL_BLENDMODE_NONE);
+            gradientW = width;
+            gradientH = height;
+        }
+        SDL_RenderCopy(sdl.get(), gradient.get(), nullptr, nullptr);
     }
 
     void drawFrame() {
@@ -152,10 +167,6 @@ struct Renderer::Impl {
             SDL_SetRenderTarget(sdl.get(), frame.get());
         SDL_RenderSetViewport(sdl.get(), nullptr);
         SDL_RenderSetClipRect(sdl.get(), nullptr);
-        SDL_SetRenderDrawBlendMode(sdl.get(), SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl.get(), options.backdropBottom.r, options.backdropBottom.g,
-                               options.backdropBottom.b, 255);
-        SDL_RenderClear(sdl.get());
 
         DrawContext dc{
             sdl.get(), engine, width, height, *textures, *texts, engine.findService<Resources>(),
@@ -277,6 +288,7 @@ const RenderStats& Renderer::stats() const {
 void Renderer::release() {
     impl_->texts.reset();
     impl_->textures.reset();
+    impl_->gradient.reset();
     impl_->frame.reset();
     impl_->sdl.reset();
     impl_->surface.reset();

@@ -48,12 +48,19 @@ void ScenePainter::paint(DrawContext& dc) {
 
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    // Untextured geometry blends by the draw blend mode, textured geometry by its texture's.
-    SDL_SetRenderDrawBlendMode(dc.sdl, SDL_BLENDMODE_BLEND);
+    // Untextured geometry blends by the draw blend mode, textured geometry by its texture's;
+    // opaque meshes skip blending, which the software renderer does much faster.
     for (const Item& item : items_) {
+        const SDL_BlendMode mode = item.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (item.texture)
+            SDL_SetTextureBlendMode(item.texture, mode);
+        else
+            SDL_SetRenderDrawBlendMode(dc.sdl, mode);
         SDL_RenderGeometry(dc.sdl, item.texture, vertices_.data() + item.firstVertex,
                            static_cast<int>(item.vertexCount), indices_.data() + item.firstIndex,
                            static_cast<int>(item.indexCount));
+        if (item.texture && item.opaque)
+            SDL_SetTextureBlendMode(item.texture, SDL_BLENDMODE_BLEND);
         dc.stats.triangles += item.indexCount / 3;
     }
     dc.stats.meshes += items_.size();
@@ -117,6 +124,7 @@ void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRend
     item.firstVertex = vertices_.size();
     item.firstIndex = indices_.size();
     item.texture = texture.texture;
+    item.opaque = material.color.a >= 1 && (!texture.texture || texture.opaque);
     const Rgba c = material.color;
     for (std::size_t i = 0; i < g->vertices.size(); ++i) {
         const Vec3 p = eye_[i];

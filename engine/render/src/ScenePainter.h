@@ -30,6 +30,7 @@ class ScenePainter {
         std::size_t firstIndex = 0;
         std::size_t indexCount = 0;
         SDL_Texture* texture = nullptr;
+        bool opaque = false;
     };
     void addMesh(DrawContext& dc, const Camera& camera, const MeshRenderer& mesh);
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -9,18 +11,35 @@
 
 namespace engine::render {
 
+namespace {
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+}  // namespace
+
 TexturePtr TextureCache::upload(SDL_Renderer* renderer, const Picture& picture) {
     if (picture.empty())
         return nullptr;
-    TexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    // In the frame's own format: the software renderer then blends without converting each
+    // pixel, and GPUs take it as it is.
+    TexturePtr t(SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
                                    picture.width(), picture.height()));
     if (!t)
         throw std::runtime_error(std::string("render: cannot make a texture: ") + SDL_GetError());
-    SDL_UpdateTexture(t.get(), nullptr, picture.pixels().data(),
-                      static_cast<int>(picture.stride()));
+    std::vector<std::uint8_t> native(picture.pixels().size());
+    const int pitch = static_cast<int>(picture.stride());
+    SDL_ConvertPixels(picture.width(), picture.height(), SDL_PIXELFORMAT_RGBA32,
+                      picture.pixels().data(), pitch, kTextureFormat, native.data(), pitch);
+    SDL_UpdateTexture(t.get(), nullptr, native.data(), pitch);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     return t;
+}
+
+bool TextureCache::isOpaque(const Picture& picture) {
+    const auto& px = picture.pixels();
+    for (std::size_t i = 3; i < px.size(); i += 4)
+        if (px[i] != 255)
+            return false;
+    return true;
 }
 
 TextureView TextureCache::forPath(const std::string& path, const Resources* resources) {
@@ -40,7 +59,8 @@ TextureView TextureCache::forPath(const std::string& path, const Resources* reso
         missing_.insert(path);
         return {};
     }
-    Entry e{upload(renderer_, *picture), picture->width(), picture->height(), frame_};
+    Entry e{upload(renderer_, *picture), picture->width(), picture->height(), frame_,
+            isOpaque(*picture)};
     return use(byPath_.emplace(path, std::move(e)).first->second);
 }
 
@@ -62,8 +82,8 @@ TextureView TextureCache::forFeed(const BackdropFrame& frame) {
     if (frame.empty())
         return {};
     if (!feed_ || feedW_ != frame.width || feedH_ != frame.height) {
-        feed_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                      SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height));
+        feed_.reset(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                      frame.width, frame.height));
         if (!feed_)
             throw std::runtime_error(std::string("render: cannot make a texture: ") +
                                      SDL_GetError());
@@ -75,10 +95,11 @@ TextureView TextureCache::forFeed(const BackdropFrame& frame) {
     if (feedIndex_ != frame.index) {
         const std::size_t n = static_cast<std::size_t>(frame.width) * frame.height;
         const std::uint8_t* src = frame.pixels;
+        feedPixels_.resize(n * 4);
         if (frame.channels == 4) {
-            SDL_UpdateTexture(feed_.get(), nullptr, src, frame.width * 4);
+            SDL_ConvertPixels(frame.width, frame.height, SDL_PIXELFORMAT_RGBA32, src,
+                              frame.width * 4, kTextureFormat, feedPixels_.data(), frame.width * 4);
         } else {
-            feedPixels_.resize(n * 4);
             for (std::size_t i = 0; i < n; ++i) {
                 std::uint8_t* d = &feedPixels_[i * 4];
                 if (frame.channels == 3) {
@@ -88,10 +109,12 @@ TextureView TextureCache::forFeed(const BackdropFrame& frame) {
                 } else {
                     d[0] = d[1] = d[2] = src[i];
                 }
+                // Blue, green, red, alpha in memory: the texture format's order.
+                std::swap(d[0], d[2]);
                 d[3] = 255;
             }
-            SDL_UpdateTexture(feed_.get(), nullptr, feedPixels_.data(), frame.width * 4);
         }
+        SDL_UpdateTexture(feed_.get(), nullptr, feedPixels_.data(), frame.width * 4);
         feedIndex_ = frame.index;
     }
     return {feed_.get(), feedW_, feedH_};

@@ -23,6 +23,8 @@ struct TextureView {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    // Every pixel fully opaque: may be drawn without blending.
+    bool opaque = false;
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -45,6 +47,7 @@ class TextureCache {
     std::size_t size() const { return byPath_.size() + byPicture_.size() + (feed_ ? 1 : 0); }
 
     static TexturePtr upload(SDL_Renderer* renderer, const Picture& picture);
+    static bool isOpaque(const Picture& picture);
 
   private:
     struct Entry {
@@ -52,6 +55,7 @@ class TextureCache {
         int width = 0;
         int height = 0;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;
     };
     struct PictureEntry {
         std::weak_ptr<const Picture> picture;
@@ -60,7 +64,7 @@ class TextureCache {
 
     TextureView use(Entry& e) {
         e.lastUsed = frame_;
-        return {e.texture.get(), e.width, e.height};
+        return {e.texture.get(), e.width, e.height, e.opaque};
     }
 
     SDL_Renderer* renderer_;
