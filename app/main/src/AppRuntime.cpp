@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "PackagedDataset.h"
+#include "TrackerBackends.h"
 #include "app/ar/ArComponentTypes.h"
 #include "app/ar/DatasetComponentTypes.h"
 #include "app/ar/DatasetSettings.h"
@@ -57,6 +59,8 @@ AppRuntime::AppRuntime(AppOptions options)
             ? DatasetSettings{datasetServerOrigin(options_.datasetServer.value_or("")),
                               options_.dataDir}
             : DatasetSettings::resolve(*resources, options_.dataDir, options_.datasetServer)));
+    if (options_.packagedDataset)
+        storePackagedDataset(*resources, eng.service<DatasetSettings>().datasetFolder());
 
     auto audio = std::make_shared<engine::AudioSystem>();
     eng.addSystem(audio);
@@ -114,8 +118,20 @@ std::vector<std::string> AppOptions::defaultScriptedTrackables() {
 void AppRuntime::addArEngine() {
     std::shared_ptr<tracker::TrackerBackend> backend = options_.trackerBackend;
     if (!backend) {
-        scripted_ = std::make_shared<tracker::ScriptedBackend>();
-        backend = scripted_;
+        using Tracking = AppOptions::Tracking;
+        switch (
+            options_.tracking.value_or(options_.headless ? Tracking::Scripted : Tracking::Webcam)) {
+            case Tracking::Webcam:
+                backend = makeWebcamBackend();
+                break;
+            case Tracking::Synthetic:
+                backend = makeSyntheticBackend(engine_->service<engine::Resources>());
+                break;
+            case Tracking::Scripted:
+                scripted_ = std::make_shared<tracker::ScriptedBackend>();
+                backend = scripted_;
+                break;
+        }
     }
     ar_ = std::make_shared<tracker::ArEngine>(backend);
     engine_->addSystem(ar_);

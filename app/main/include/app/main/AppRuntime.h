@@ -27,9 +27,19 @@ struct AppOptions {
     // Headless runs use the virtual clock at `fps`; windowed runs the wall clock.
     bool headless = true;
     double fps = 60.0;
-    // What the AR engine tracks with; empty: a scripted back end, which tests and the script
-    // driver reach through scriptedTracker().
+    // What the AR engine tracks with; empty: the one `tracking` names.
     std::shared_ptr<tracker::TrackerBackend> trackerBackend = nullptr;
+    enum class Tracking {
+        Scripted,   // no camera: tests and the script driver say what is seen
+        Webcam,     // the OpenCV tracker on the first webcam
+        Synthetic,  // the OpenCV tracker on a synthetic camera showing the packaged targets
+    };
+    // Unset: the webcam for windowed runs, the scripted back end (reached through
+    // scriptedTracker()) for headless ones.
+    std::optional<Tracking> tracking = std::nullopt;
+    // Stores the packaged dataset pair in the dataset folder at start when none is stored
+    // there, for runs without the dataset server.
+    bool packagedDataset = false;
     // With the scripted back end: trackables that count as printed on the globe, so that a
     // scripted sighting of an ImageTarget of one of these names is found without a dataset
     // file. They become an active dataset when the AR engine has initialised. Empty: none.

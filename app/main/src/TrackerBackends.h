@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+class Resources;
+}
+namespace tracker {
+class TrackerBackend;
+}
+
+namespace globelens {
+
+// The OpenCV tracker on the first webcam, which is asked for continuous autofocus as it opens.
+std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend();
+
+// The OpenCV tracker on a synthetic camera that shows the packaged target pictures
+// (Tracking/Targets/<name>) one after another, each swaying slowly in front of the camera at
+// the printed size the packaged dataset gives; for runs without a camera.
+std::shared_ptr<tracker::TrackerBackend> makeSyntheticBackend(const engine::Resources& resources);
+
+}  // namespace globelens
