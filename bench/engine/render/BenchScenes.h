@@ -120,7 +120,7 @@ inline void settingsPlane(engine::Engine& eng) {
     auto& dropdown = list.addComponent<engine::ui::Dropdown>();
     dropdown.setOptions({"中文", "English"});
     dropdown.setCaptionText(&caption);
-    Node& track = rect(panel, "Volume", {0, 1}, {380, -300}, {640, 24});
+    Node& track = rect(panel, "Volume", {0, 1}, {250, -300}, {380, 24});
     image(track, "UI/Art/SliderTrack");
     Node& fill = track.createChild("Fill");
     auto& frt = fill.addComponent<engine::ui::RectTransform>();

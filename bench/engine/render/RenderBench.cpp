@@ -4,7 +4,11 @@
 //   *Frame:  both, as a headless front end runs them
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "BenchScenes.h"
+#include "engine/media/PictureCodec.h"
 #include "engine/platform/HeadlessFrontEnd.h"
 #include "engine/render/Renderer.h"
 
@@ -12,7 +16,7 @@ namespace {
 
 using Build = void (*)(engine::Engine&);
 
-void renderOnly(benchmark::State& state, Build build) {
+void renderOnly(benchmark::State& state, Build build, const char* name) {
     engine::Engine eng;
     bench::services(eng);
     build(eng);
@@ -21,6 +25,9 @@ void renderOnly(benchmark::State& state, Build build) {
     renderer->draw();  // fills the caches
     for (auto _ : state)
         renderer->draw();
+    // With GLOBELENS_SHOT_DIR set, the frame is kept there to look at.
+    if (const char* dir = std::getenv("GLOBELENS_SHOT_DIR"))
+        engine::savePng(renderer->readFrame(), std::string(dir) + "/" + name + ".png");
     state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
     state.counters["graphics"] = static_cast<double>(renderer->stats().uiGraphics);
 }
@@ -45,10 +52,11 @@ void wholeFrame(benchmark::State& state, Build build) {
 }
 
 void BM_BackdropRender(benchmark::State& s) {
-    renderOnly(s, [](engine::Engine&) {});
+    renderOnly(
+        s, [](engine::Engine&) {}, "Backdrop");
 }
 void BM_UiPlaneRender(benchmark::State& s) {
-    renderOnly(s, bench::settingsPlane);
+    renderOnly(s, bench::settingsPlane, "UiPlane");
 }
 void BM_UiPlaneLogic(benchmark::State& s) {
     logicOnly(s, bench::settingsPlane);
@@ -57,7 +65,7 @@ void BM_UiPlaneFrame(benchmark::State& s) {
     wholeFrame(s, bench::settingsPlane);
 }
 void BM_GlobeRender(benchmark::State& s) {
-    renderOnly(s, bench::globeScene);
+    renderOnly(s, bench::globeScene, "Globe");
 }
 void BM_GlobeLogic(benchmark::State& s) {
     logicOnly(s, bench::globeScene);
@@ -68,15 +76,18 @@ void BM_GlobeFrame(benchmark::State& s) {
 
 // The globe alone, without its cards and buttons: what the sphere costs.
 void BM_GlobeSphereOnlyRender(benchmark::State& s) {
-    renderOnly(s, [](engine::Engine& eng) {
-        bench::globeScene(eng);
-        for (auto* n : eng.findAll("UIRoot"))
-            n->setActive(false);
-        for (const char* c :
-             {"Tyrannosaurus", "Triceratops", "Stegosaurus", "Brachiosaurus", "Velociraptor",
-              "Ankylosaurus", "Diplodocus", "Mamenchisaurus", "Spinosaurus", "Sinosauropteryx"})
-            eng.findAll(c)[0]->setActive(false);
-    });
+    renderOnly(
+        s,
+        [](engine::Engine& eng) {
+            bench::globeScene(eng);
+            for (auto* n : eng.findAll("UIRoot"))
+                n->setActive(false);
+            for (const char* c :
+                 {"Tyrannosaurus", "Triceratops", "Stegosaurus", "Brachiosaurus", "Velociraptor",
+                  "Ankylosaurus", "Diplodocus", "Mamenchisaurus", "Spinosaurus", "Sinosauropteryx"})
+                eng.findAll(c)[0]->setActive(false);
+        },
+        "GlobeSphereOnly");
 }
 
 #define FRAME_BENCH(name) \

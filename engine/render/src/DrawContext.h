@@ -28,6 +28,8 @@ struct DrawContext {
     TextCache& texts;
     const Resources* resources;
     RenderStats& stats;
+    // Scaling is slow in software: pictures are then drawn from copies made at their size.
+    bool prescale = false;
 
     SDL_FRect toSdl(const ui::Rect& r) const {
         return {r.min.x, static_cast<float>(height) - r.min.y - r.size.y, r.size.x, r.size.y};

@@ -168,9 +168,15 @@ struct Renderer::Impl {
         SDL_RenderSetViewport(sdl.get(), nullptr);
         SDL_RenderSetClipRect(sdl.get(), nullptr);
 
-        DrawContext dc{
-            sdl.get(), engine, width, height, *textures, *texts, engine.findService<Resources>(),
-            stats};
+        DrawContext dc{sdl.get(),
+                       engine,
+                       width,
+                       height,
+                       *textures,
+                       *texts,
+                       engine.findService<Resources>(),
+                       stats,
+                       !accelerated};
         drawBackdrop(dc);
         scene.paint(dc);
         ui.paint(dc);

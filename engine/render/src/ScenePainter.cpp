@@ -112,7 +112,7 @@ void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRend
             eye_.push_back(toEye.transformPoint(v.position));
             if (g->lit) {
                 const float d = std::max(0.0f, normalThrough(inverse, v.normal).dot(kLight));
-                shade_.push_back(std::min(1.0f, 0.42f + 0.68f * d));
+                shade_.push_back(std::min(1.0f, 0.55f + 0.6f * d));
             } else {
                 shade_.push_back(1);
             }

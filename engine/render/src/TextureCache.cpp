@@ -64,6 +64,46 @@ TextureView TextureCache::forPath(const std::string& path, const Resources* reso
     return use(byPath_.emplace(path, std::move(e)).first->second);
 }
 
+TextureView TextureCache::forPathAt(const std::string& path, const Resources* resources, int width,
+                                    int height) {
+    const TextureView source = forPath(path, resources);
+    if (!source || width <= 0 || height <= 0 || (width == source.width && height == source.height))
+        return source;
+    // Very large sizes are not worth a copy of their own.
+    if (static_cast<long>(width) * height > 1600L * 1600L)
+        return source;
+    scaledKey_ = path;
+    scaledKey_ += '@';
+    scaledKey_ += std::to_string(width);
+    scaledKey_ += 'x';
+    scaledKey_ += std::to_string(height);
+    if (auto it = scaled_.find(scaledKey_); it != scaled_.end())
+        return use(it->second);
+
+    TexturePtr t(
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!t)
+        return source;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, t.get());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source.texture, 255);
+    SDL_RenderCopy(renderer_, source.texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    Entry e{std::move(t), width, height, frame_, source.opaque};
+    return use(scaled_.emplace(scaledKey_, std::move(e)).first->second);
+}
+
 TextureView TextureCache::forPicture(const std::shared_ptr<const Picture>& picture) {
     if (!picture || picture->empty())
         return {};
@@ -125,6 +165,7 @@ void TextureCache::evict(std::uint64_t unusedFrames) {
         return;
     const std::uint64_t before = frame_ - unusedFrames;
     std::erase_if(byPath_, [&](const auto& kv) { return kv.second.lastUsed < before; });
+    std::erase_if(scaled_, [&](const auto& kv) { return kv.second.lastUsed < before; });
     std::erase_if(byPicture_, [&](const auto& kv) {
         return kv.second.entry.lastUsed < before || kv.second.picture.expired();
     });
@@ -132,6 +173,7 @@ void TextureCache::evict(std::uint64_t unusedFrames) {
 
 void TextureCache::clear() {
     byPath_.clear();
+    scaled_.clear();
     byPicture_.clear();
     missing_.clear();
     feed_.reset();

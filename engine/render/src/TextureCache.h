@@ -40,11 +40,19 @@ class TextureCache {
     // One streaming texture for a picture that changes every frame (a camera feed).
     TextureView forFeed(const BackdropFrame& frame);
 
+    // A packaged picture drawn once at a size, for renderers that scale slowly (the software
+    // one): scaled copies are then plain blits. Leaves the renderer's target and clip as they
+    // were.
+    TextureView forPathAt(const std::string& path, const Resources* resources, int width,
+                          int height);
+
     void beginFrame(std::uint64_t frame) { frame_ = frame; }
     // Drops what has not been drawn for `unusedFrames` frames.
     void evict(std::uint64_t unusedFrames);
     void clear();
-    std::size_t size() const { return byPath_.size() + byPicture_.size() + (feed_ ? 1 : 0); }
+    std::size_t size() const {
+        return byPath_.size() + scaled_.size() + byPicture_.size() + (feed_ ? 1 : 0);
+    }
 
     static TexturePtr upload(SDL_Renderer* renderer, const Picture& picture);
     static bool isOpaque(const Picture& picture);
@@ -70,6 +78,8 @@ class TextureCache {
     SDL_Renderer* renderer_;
     std::uint64_t frame_ = 0;
     std::unordered_map<std::string, Entry> byPath_;
+    std::unordered_map<std::string, Entry> scaled_;
+    std::string scaledKey_;
     std::unordered_set<std::string> missing_;
     std::unordered_map<const Picture*, PictureEntry> byPicture_;
     TexturePtr feed_;

@@ -198,7 +198,15 @@ void UiPainter::drawImage(DrawContext& dc, const ui::Image& image, const Rect& r
     if (image.hasPicture()) {
         if (TextureView t = dc.textures.forPath(image.picture(), dc.resources)) {
             const Rect at = image.preserveAspect() ? fitted(r, t.width, t.height) : r;
-            dc.copy(t, nullptr, dc.toSdl(at), tint);
+            SDL_FRect dest = dc.toSdl(at);
+            if (dc.prescale) {
+                // Whole pixels, so that the copy is a plain blit.
+                dest = {std::round(dest.x), std::round(dest.y), std::round(dest.w),
+                        std::round(dest.h)};
+                t = dc.textures.forPathAt(image.picture(), dc.resources, static_cast<int>(dest.w),
+                                          static_cast<int>(dest.h));
+            }
+            dc.copy(t, nullptr, dest, tint);
             ++dc.stats.uiGraphics;
             return;
         }
