@@ -138,7 +138,7 @@ inline void settingsPlane(engine::Engine& eng) {
     auto& field = input.addComponent<engine::ui::InputField>();
     field.setTextComponent(&inputText);
     field.setPlaceholder("输入城市名称");
-    Node& view = rect(panel, "Agreement", {1, 1}, {-190, -310}, {300, 170});
+    Node& view = rect(panel, "Agreement", {1, 1}, {-165, -310}, {270, 170});
     image(view, "", {235, 240, 247, 255});
     view.addComponent<engine::ui::RectMask>();
     Node& content = view.createChild("Content");
