@@ -120,6 +120,10 @@ WindowFrontEnd::~WindowFrontEnd() {
     renderer_->release();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last SDL user cleans up what video start-up left behind; audio, still running,
+    // would keep SDL up.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 void WindowFrontEnd::updateSize() {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Engine.h"
@@ -10,6 +11,8 @@
 // SDL's dummy video driver (set for every test) gives a window without a display, drawn by
 // the software window renderer.
 struct WindowFrontEndTest : ::testing::Test {
+    // Chosen here too, so that the test never opens a window on a real display.
+    bool driver = setenv("SDL_VIDEODRIVER", "dummy", 1) == 0;
     engine::Engine eng;
     engine::WindowFrontEnd front{eng, options()};
 
