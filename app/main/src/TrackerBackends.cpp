@@ -32,6 +32,8 @@ std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend() {
     tracker::OpenCvBackendOptions options;
     options.tracker.fieldOfViewDegrees = webcam.fieldOfViewDegrees;
     options.focusModes = {tracker::FocusMode::Normal, tracker::FocusMode::ContinuousAuto};
+    // A search over a busy room takes longer than a frame; it must not hold up the engine.
+    options.trackOnWorker = true;
     return std::make_shared<tracker::OpenCvBackend>(std::make_shared<tracker::WebcamSource>(webcam),
                                                     options);
 }

@@ -11,7 +11,8 @@ class TrackerBackend;
 
 namespace globelens {
 
-// The OpenCV tracker on the first webcam, which is asked for continuous autofocus as it opens.
+// The OpenCV tracker on the first webcam, which is asked for continuous autofocus as it opens;
+// the tracker runs on a worker thread.
 std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend();
 
 // The OpenCV tracker on a synthetic camera that shows the packaged target pictures

@@ -1,7 +1,8 @@
 // What one engine frame of AR tracking costs on the main thread with the OpenCV back end: the
 // camera's next picture (a synthetic 640x480 one here), the tracker, the copy handed to the
 // display and the found/lost bookkeeping. The synthetic picture's own rendering is measured
-// apart so it can be taken off.
+// apart so it can be taken off. With the tracker on its worker thread only the hand-over stays
+// on the main thread.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -66,9 +67,11 @@ std::shared_ptr<tracker::SyntheticCamera> camera(bool targetInView) {
     return cam;
 }
 
-void runFrames(benchmark::State& state, bool targetInView) {
+void runFrames(benchmark::State& state, bool targetInView, bool onWorker = false) {
     engine::Engine eng;
-    auto backend = std::make_shared<tracker::OpenCvBackend>(camera(targetInView));
+    tracker::OpenCvBackendOptions options;
+    options.trackOnWorker = onWorker;
+    auto backend = std::make_shared<tracker::OpenCvBackend>(camera(targetInView), options);
     auto ar = std::make_shared<tracker::ArEngine>(backend);
     eng.addSystem(ar);
     eng.createNode("ARCamera").addComponent<tracker::ArCamera>();
@@ -80,8 +83,10 @@ void runFrames(benchmark::State& state, bool targetInView) {
     for (auto* t : ar->imageTargets())
         if (t->trackableName() == "1")
             one = t;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 30; ++i) {
         eng.step();
+        backend->waitForWorker();
+    }
     if (targetInView && !one->isFound()) {
         state.SkipWithError("the target was not found");
         return;
@@ -104,6 +109,13 @@ void BM_ArFrameSearchingAnEmptyView(benchmark::State& state) {
     runFrames(state, false);
 }
 BENCHMARK(BM_ArFrameSearchingAnEmptyView)->Unit(benchmark::kMillisecond);
+
+// The engine's share with the tracker on its worker: what the main thread waits per frame while
+// the worker searches (frames asked for while it is busy are skipped).
+void BM_ArFrameSearchingOnWorker(benchmark::State& state) {
+    runFrames(state, false, true);
+}
+BENCHMARK(BM_ArFrameSearchingOnWorker)->Unit(benchmark::kMillisecond);
 
 void BM_SyntheticPictureOnly(benchmark::State& state) {
     auto cam = camera(true);

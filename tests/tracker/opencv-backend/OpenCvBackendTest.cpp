@@ -35,7 +35,7 @@ struct BrokenCamera : tracker::CameraSource {
 
 // The AR engine on the OpenCV back end, over a synthetic camera that shows target "1" facing it
 // for the first kShownFrames frames, and a dataset of targets "1" and "2" built at test time.
-class OpenCvBackendTest : public ::testing::Test {
+class OpenCvBackendTest : public ::testing::TestWithParam<bool> {
   protected:
     static void SetUpTestSuite() {
         folder_ = new testsupport::TempDir;
@@ -64,13 +64,20 @@ class OpenCvBackendTest : public ::testing::Test {
 
     void start(std::shared_ptr<tracker::CameraSource> source,
                tracker::OpenCvBackendOptions options = {}) {
+        options.trackOnWorker = GetParam();
         backend = std::make_shared<tracker::OpenCvBackend>(std::move(source), std::move(options));
         ar = std::make_shared<tracker::ArEngine>(backend);
         eng.addSystem(ar);
         auto& cameraNode = eng.createNode("ARCamera");
         view = &cameraNode.addComponent<engine::Camera>();
         cameraNode.addComponent<tracker::ArCamera>();
+        step();
+    }
+    // One engine frame; with a worker, also the frame it was asked to track then, so that
+    // every run sees the same sequence.
+    void step() {
         eng.step();
+        backend->waitForWorker();
     }
     void startSynthetic(tracker::OpenCvBackendOptions options = {}) {
         tracker::SyntheticCameraOptions cam;
@@ -99,7 +106,7 @@ class OpenCvBackendTest : public ::testing::Test {
     template <typename Condition>
     int framesUntil(Condition condition, int maxFrames) {
         for (int i = 1; i <= maxFrames; ++i) {
-            eng.step();
+            step();
             if (condition())
                 return i;
         }
@@ -120,7 +127,7 @@ class OpenCvBackendTest : public ::testing::Test {
 testsupport::TempDir* OpenCvBackendTest::folder_ = nullptr;
 tracker::Image* OpenCvBackendTest::picture_ = nullptr;
 
-TEST_F(OpenCvBackendTest, ASyntheticTargetIsFoundAtItsPoseAndLostWhenItLeaves) {
+TEST_P(OpenCvBackendTest, ASyntheticTargetIsFoundAtItsPoseAndLostWhenItLeaves) {
     startSynthetic();
     auto& dataset = loadGlobe();
     EXPECT_EQ(dataset.trackableNames(), (std::vector<std::string>{"1", "2"}));
@@ -148,20 +155,20 @@ TEST_F(OpenCvBackendTest, ASyntheticTargetIsFoundAtItsPoseAndLostWhenItLeaves) {
     ASSERT_GT(framesUntil([&] { return !one->isFound(); }, static_cast<int>(kShownFrames) + 10), 0);
 }
 
-TEST_F(OpenCvBackendTest, StoppedTrackingLosesTheTargetAndStartingFindsItAgain) {
+TEST_P(OpenCvBackendTest, StoppedTrackingLosesTheTargetAndStartingFindsItAgain) {
     startSynthetic();
     loadGlobe();
     tracker::ImageTarget* one = target("1");
     ASSERT_GT(framesUntil([&] { return one->isFound(); }, 20), 0);
     ar->objectTracker().stop();
-    eng.step();
+    step();
     EXPECT_FALSE(one->isFound());
-    EXPECT_FALSE(backend->imageTracker().running());
+    EXPECT_FALSE(backend->trackingRunning());
     ar->objectTracker().start();
     EXPECT_GT(framesUntil([&] { return one->isFound(); }, 20), 0);
 }
 
-TEST_F(OpenCvBackendTest, ADatasetWithoutItsDatFileDoesNotLoad) {
+TEST_P(OpenCvBackendTest, ADatasetWithoutItsDatFileDoesNotLoad) {
     startSynthetic();
     testsupport::TempDir other;
     const std::string lonely = other.write("Globe.xml", "<TrackingDataset/>");
@@ -171,7 +178,7 @@ TEST_F(OpenCvBackendTest, ADatasetWithoutItsDatFileDoesNotLoad) {
     EXPECT_TRUE(d.load(xml()));
 }
 
-TEST_F(OpenCvBackendTest, FocusRequestsSucceedOnlyForTheCamerasModes) {
+TEST_P(OpenCvBackendTest, FocusRequestsSucceedOnlyForTheCamerasModes) {
     tracker::OpenCvBackendOptions options;
     options.focusModes = {tracker::FocusMode::Normal, tracker::FocusMode::ContinuousAuto};
     startSynthetic(options);
@@ -187,12 +194,15 @@ TEST_F(OpenCvBackendTest, FocusRequestsSucceedOnlyForTheCamerasModes) {
     EXPECT_EQ(backend->focusMode(), tracker::FocusMode::Normal);
 }
 
-TEST_F(OpenCvBackendTest, ACameraThatCannotOpenLeavesTheArCameraStopped) {
+TEST_P(OpenCvBackendTest, ACameraThatCannotOpenLeavesTheArCameraStopped) {
     start(std::make_shared<BrokenCamera>());
-    eng.step();
+    step();
     EXPECT_FALSE(ar->isCameraRunning());
     EXPECT_FALSE(ar->isStarted());
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "AR camera could not be started"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracking, OpenCvBackendTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OnWorker" : "InFrame"; });
 
 }  // namespace

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tracker/CameraSource.h"
 #include "tracker/ImageTracker.h"
+#include "tracker/Intrinsics.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/ar/TrackerBackend.h"
 
@@ -21,11 +24,17 @@ struct OpenCvBackendOptions {
     // they open (a webcam asks its driver for continuous autofocus then), so a request only
     // succeeds for a mode the camera was opened with.
     std::vector<FocusMode> focusModes{FocusMode::Normal};
+    // Takes the camera's frames and runs the tracker on a thread of its own, one frame per
+    // engine frame, so that a slow search never holds up the engine: each engine frame gets the
+    // results of the frame asked for at the one before. Without it both run inside
+    // processFrame.
+    bool trackOnWorker = false;
 };
 
 // Tracks with the image tracker library on a camera source: a webcam, a recording or the
 // synthetic camera. Each engine frame takes the source's next frame, runs the tracker on it and
 // reports the targets it follows, their poses in engine axes, the picture and the field of view.
+// The library's log lines, from whatever thread, reach the engine log on the main thread.
 class OpenCvBackend : public TrackerBackend {
   public:
     explicit OpenCvBackend(std::shared_ptr<CameraSource> camera, OpenCvBackendOptions options = {});
@@ -33,11 +42,12 @@ class OpenCvBackend : public TrackerBackend {
     OpenCvBackend(const OpenCvBackend&) = delete;
     OpenCvBackend& operator=(const OpenCvBackend&) = delete;
 
-    ImageTracker& imageTracker() { return tracker_; }
     CameraSource& camera() { return *camera_; }
     FocusMode focusMode() const { return focusMode_; }
+    bool trackingRunning();
+    // With a worker: blocks until it has finished the frame asked for (tests and benchmarks).
+    void waitForWorker();
 
-    // Routes the library's log lines to the engine log.
     bool initialise() override;
     std::optional<BackendDataset> loadDataset(const std::string& xmlPath) override;
     // The library keeps what it loaded; an unloaded dataset is switched off and forgotten.
@@ -52,19 +62,38 @@ class OpenCvBackend : public TrackerBackend {
     BackendFrame processFrame(double gameTime) override;
 
   private:
+    struct Worker;
+    struct LogQueue;
+
+    // Takes the next camera frame and tracks it; the results replace the last ones.
+    void trackNextFrame();
+    // The followed targets changed outside a frame (stopped, deactivated): report that.
+    void refreshTracked();
     std::optional<float> verticalFieldOfView(int width, int height) const;
 
     std::shared_ptr<CameraSource> camera_;
     OpenCvBackendOptions options_;
-    ImageTracker tracker_;
-    std::map<int, DatasetId> datasets_;
+    std::shared_ptr<LogQueue> log_;
+    std::map<int, DatasetId> datasets_;  // main thread only
     int nextId_ = 1;
-    bool cameraRunning_ = false;
-    bool routesLog_ = false;
     FocusMode focusMode_ = FocusMode::Normal;
+
+    // Held by whoever uses the camera source.
+    std::mutex cameraMutex_;
+    bool cameraRunning_ = false;
+
+    // Held by whoever uses the tracker, the results or the camera model.
+    std::mutex trackerMutex_;
+    ImageTracker tracker_;
+    // The running camera's model, read when it started.
+    Intrinsics intrinsics_;
+    std::shared_ptr<const CameraPicture> picture_;  // new since the last hand-over
+    std::vector<TargetState> tracked_;
+    int width_ = 0;
+    int height_ = 0;
     std::uint64_t pictures_ = 0;
-    int lastWidth_ = 0;
-    int lastHeight_ = 0;
+
+    std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace tracker
