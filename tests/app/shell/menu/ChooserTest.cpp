@@ -70,7 +70,8 @@ TEST_F(Chooser, TheTopicPageOffersTheTopicsThePackageHas) {
     op->tap("AREnterBtn");
     EXPECT_TRUE(shown("ChooseJQ"));
     EXPECT_TRUE(shown("ChooseKL"));
-    for (const char* missing : {"ChooseDW", "ChooseBK", "ChooseTQ"}) {
+    EXPECT_TRUE(shown("ChooseDW"));  // packaged, like the other ordinary topics
+    for (const char* missing : {"ChooseBK", "ChooseTQ"}) {
         const auto tiles = eng().findAll(missing);
         ASSERT_EQ(tiles.size(), 1u) << missing;
         EXPECT_FALSE(tiles[0]->activeInHierarchy()) << missing;
