@@ -20,7 +20,7 @@ namespace globelens {
 
 namespace {
 
-std::string quoted(std::string_view s) {
+std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
@@ -32,7 +32,7 @@ bool within(const engine::Node* node, const engine::Node* ancestor) {
 }
 
 std::string describe(const engine::Node* node) {
-    return node ? quoted(pathOf(*node)) : std::string("nothing");
+    return node ? inQuotes(pathOf(*node)) : std::string("nothing");
 }
 
 }  // namespace
@@ -45,7 +45,10 @@ void AppOperator::step() {
     if (frameLimit_ != 0 && framesRun_ >= frameLimit_)
         throw ScriptError("the run reached its limit of " + std::to_string(frameLimit_) +
                           " frames");
-    engine_.step();
+    if (stepper_)
+        stepper_();
+    else
+        engine_.step();
     ++framesRun_;
 }
 
@@ -75,9 +78,9 @@ engine::Node& AppOperator::live(std::string_view name) {
     const auto found = lookUp(engine_, name);
     engine::Node* node = pick(found, name);
     if (!node)
-        throw ScriptError("expected an object named " + quoted(name) + ", found none");
+        throw ScriptError("expected an object named " + inQuotes(name) + ", found none");
     if (!node->isLive())
-        throw ScriptError("expected " + quoted(name) + " to be shown, found it hidden");
+        throw ScriptError("expected " + inQuotes(name) + " to be shown, found it hidden");
     return *node;
 }
 
@@ -91,10 +94,10 @@ engine::Vec2 AppOperator::touchPoint(std::string_view name) {
         const engine::ui::Rect r = rect->screenRect();
         const engine::Vec2 centre = r.center();
         if (r.size.x <= 0 || r.size.y <= 0 || !onScreen(centre))
-            throw ScriptError("expected " + quoted(name) + " on the screen, found it outside");
+            throw ScriptError("expected " + inQuotes(name) + " on the screen, found it outside");
         engine::Node* hit = engine::ui::hitTest(engine_, centre);
         if (!within(hit, &target))
-            throw ScriptError("expected " + quoted(name) +
+            throw ScriptError("expected " + inQuotes(name) +
                               " to take a touch at its centre, found " +
                               (hit ? "it covered by " + describe(hit) : "nothing there to touch"));
         return centre;
@@ -102,17 +105,18 @@ engine::Vec2 AppOperator::touchPoint(std::string_view name) {
     if (target.getComponent<engine::Collider>()) {
         engine::Camera* camera = engine::Camera::main();
         if (!camera)
-            throw ScriptError("expected a main camera to see " + quoted(name) + ", found none");
+            throw ScriptError("expected a main camera to see " + inQuotes(name) + ", found none");
         const engine::Vec3 p = camera->worldToScreenPoint(target.transform().position());
         const engine::Vec2 point{p.x, p.y};
         if (p.z <= 0 || !onScreen(point))
-            throw ScriptError("expected " + quoted(name) + " in view, found it out of the picture");
+            throw ScriptError("expected " + inQuotes(name) +
+                              " in view, found it out of the picture");
         if (engine::Node* ui = engine::ui::hitTest(engine_, point))
-            throw ScriptError("expected " + quoted(name) + " to take a touch, found it behind " +
+            throw ScriptError("expected " + inQuotes(name) + " to take a touch, found it behind " +
                               describe(ui));
         return point;
     }
-    throw ScriptError("expected " + quoted(name) + " to be a UI widget or a 3D collider, found " +
+    throw ScriptError("expected " + inQuotes(name) + " to be a UI widget or a 3D collider, found " +
                       "neither");
 }
 
@@ -134,7 +138,7 @@ void AppOperator::checkPressed(std::string_view name, engine::Node& target) {
         if (auto* pointer = engine_.system<engine::PointerSystem>())
             pressed = pointer->pressedNode(kFinger);
     if (pressed && !within(pressed, &target) && !within(&target, pressed))
-        throw ScriptError("expected the touch on " + quoted(name) +
+        throw ScriptError("expected the touch on " + inQuotes(name) +
                           " to reach it, found it taken by " + describe(pressed));
 }
 
@@ -149,7 +153,7 @@ void AppOperator::tap(std::string_view name) {
 
 void AppOperator::press(std::string_view name) {
     if (pressedAt_)
-        throw ScriptError("expected no finger down, found one on " + quoted(pressedName_));
+        throw ScriptError("expected no finger down, found one on " + inQuotes(pressedName_));
     const engine::Vec2 at = touchPoint(name);
     engine::WeakRef<engine::Node> target(&live(name));
     down(at);
@@ -161,8 +165,8 @@ void AppOperator::press(std::string_view name) {
 
 void AppOperator::release(std::string_view name) {
     if (!pressedAt_ || pressedName_ != name)
-        throw ScriptError("expected a finger down on " + quoted(name) + ", found " +
-                          (pressedAt_ ? "it on " + quoted(pressedName_) : std::string("none")));
+        throw ScriptError("expected a finger down on " + inQuotes(name) + ", found " +
+                          (pressedAt_ ? "it on " + inQuotes(pressedName_) : std::string("none")));
     const engine::Vec2 at = *pressedAt_;
     pressedAt_.reset();
     up(at);
@@ -192,49 +196,50 @@ void AppOperator::drag(std::string_view name, int frameCount, engine::Vec2 by) {
 void AppOperator::toggle(std::string_view name, bool on) {
     auto* widget = live(name).getComponent<engine::ui::Toggle>();
     if (!widget)
-        throw ScriptError("expected " + quoted(name) + " to be a toggle, found another widget");
+        throw ScriptError("expected " + inQuotes(name) + " to be a toggle, found another widget");
     engine::WeakRef<engine::ui::Toggle> toggle(widget);
     if (toggle->isOn() != on)
         tap(name);
     if (!toggle)
         return;
     if (toggle->isOn() != on)
-        throw ScriptError("expected " + quoted(name) + " to be " + (on ? "on" : "off") +
+        throw ScriptError("expected " + inQuotes(name) + " to be " + (on ? "on" : "off") +
                           " after a tap, found it " + (on ? "off" : "on"));
 }
 
 void AppOperator::select(std::string_view name, int index) {
     auto* widget = live(name).getComponent<engine::ui::Dropdown>();
     if (!widget)
-        throw ScriptError("expected " + quoted(name) +
+        throw ScriptError("expected " + inQuotes(name) +
                           " to be a drop-down list, found another widget");
     engine::WeakRef<engine::ui::Dropdown> list(widget);
     if (index < 0 || index >= static_cast<int>(list->options().size()))
         throw ScriptError("expected an option number below " +
-                          std::to_string(list->options().size()) + " of " + quoted(name) +
+                          std::to_string(list->options().size()) + " of " + inQuotes(name) +
                           ", found " + std::to_string(index));
     if (!list->isOpen())
         tap(name);
     if (!list || !list->isOpen())
-        throw ScriptError("expected " + quoted(name) + " to open on a tap, found it closed");
+        throw ScriptError("expected " + inQuotes(name) + " to open on a tap, found it closed");
     const engine::ui::Rect r = list->optionScreenRect(index);
     const engine::Vec2 at = r.center();
     down(at);
     up(at);
     if (list && list->value() != index)
-        throw ScriptError("expected option " + std::to_string(index) + " of " + quoted(name) +
+        throw ScriptError("expected option " + std::to_string(index) + " of " + inQuotes(name) +
                           " selected, found option " + std::to_string(list->value()));
 }
 
 void AppOperator::type(std::string_view name, const std::string& text) {
     auto* widget = live(name).getComponent<engine::ui::InputField>();
     if (!widget)
-        throw ScriptError("expected " + quoted(name) + " to be a text input, found another widget");
+        throw ScriptError("expected " + inQuotes(name) +
+                          " to be a text input, found another widget");
     engine::WeakRef<engine::ui::InputField> input(widget);
     if (!input->isFocused())
         tap(name);
     if (!input || !input->isFocused())
-        throw ScriptError("expected " + quoted(name) +
+        throw ScriptError("expected " + inQuotes(name) +
                           " to take the typing, found it without focus");
     engine_.input().queueText(text);
     step();

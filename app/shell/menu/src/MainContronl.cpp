@@ -1,7 +1,7 @@
 #include "app/shell/MainContronl.h"
 
-#include "app/core/BranchIds.h"
 #include "app/ar/DatasetSettings.h"
+#include "app/core/BranchIds.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/Scene_Manager.h"
 #include "app/shell/UI_Manager.h"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Input.h"
 #include "engine/math/Vector.h"
@@ -26,6 +27,8 @@ class AppOperator {
 
     engine::Engine& engine() { return engine_; }
 
+    // How a frame is run: the engine's step by default; a front end's step with a window.
+    void setStepper(std::function<void()> stepper) { stepper_ = std::move(stepper); }
     // Frames. A limit of 0 means none; going past it fails.
     void setFrameLimit(std::uint64_t frames) { frameLimit_ = frames; }
     std::uint64_t framesRun() const { return framesRun_; }
@@ -69,6 +72,7 @@ class AppOperator {
     void checkPressed(std::string_view name, engine::Node& target);
 
     engine::Engine& engine_;
+    std::function<void()> stepper_;
     std::uint64_t frameLimit_ = 0;
     std::uint64_t framesRun_ = 0;
     // The finger held down by `press`, and where.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace globelens {
+
+// A command line that cannot be run; the message names the problem in one line.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the command line asks for.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    // Unset: the defaults (the packaged assets beside the program or in the source tree; the
+    // user's data folder).
+    std::optional<std::filesystem::path> assets;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> log;
+    std::optional<std::filesystem::path> script;
+    double fps = 60.0;
+    // 0: no limit.
+    std::uint64_t maxFrames = 0;
+
+    // Arguments without the program name. Throws UsageError.
+    static CommandLine parse(std::span<const char* const> arguments);
+    static const char* usage();
+};
+
+}  // namespace globelens

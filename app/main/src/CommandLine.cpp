@@ -1,0 +1,107 @@
+#include "app/main/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace globelens {
+
+namespace {
+
+// "--name VALUE" or "--name=VALUE".
+struct Reader {
+    std::span<const char* const> args;
+    std::size_t i = 0;
+
+    bool done() const { return i >= args.size(); }
+    std::string_view current() const { return args[i]; }
+    std::string value(std::string_view option) {
+        const std::string_view arg = current();
+        if (const auto eq = arg.find('='); eq != std::string_view::npos)
+            return std::string(arg.substr(eq + 1));
+        if (i + 1 >= args.size())
+            throw UsageError(std::string(option) + " needs a value");
+        return args[++i];
+    }
+};
+
+std::uint64_t count(const std::string& text, std::string_view option) {
+    std::uint64_t n = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || n == 0)
+        throw UsageError(std::string(option) + " needs a whole number above 0, not \"" + text +
+                         "\"");
+    return n;
+}
+
+double rate(const std::string& text) {
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() ||
+        !std::isfinite(v) || v <= 0 || v > 1000)
+        throw UsageError("--fps needs a number of frames a second above 0 and up to 1000, not \"" +
+                         text + "\"");
+    return v;
+}
+
+std::filesystem::path path(const std::string& text, std::string_view option) {
+    if (text.empty())
+        throw UsageError(std::string(option) + " needs a path");
+    return text;
+}
+
+}  // namespace
+
+CommandLine CommandLine::parse(std::span<const char* const> arguments) {
+    CommandLine line;
+    Reader r{arguments};
+    for (; !r.done(); ++r.i) {
+        const std::string_view arg = r.current();
+        const std::string_view name = arg.substr(0, arg.find('='));
+        const bool hasValue = name.size() != arg.size();
+        auto flag = [&](bool& field) {
+            if (hasValue)
+                throw UsageError(std::string(name) + " takes no value");
+            field = true;
+        };
+        if (name == "--help" || name == "-h")
+            flag(line.help);
+        else if (name == "--version")
+            flag(line.version);
+        else if (name == "--headless")
+            flag(line.headless);
+        else if (name == "--assets")
+            line.assets = path(r.value(name), name);
+        else if (name == "--data-dir")
+            line.dataDir = path(r.value(name), name);
+        else if (name == "--log")
+            line.log = path(r.value(name), name);
+        else if (name == "--script")
+            line.script = path(r.value(name), name);
+        else if (name == "--fps")
+            line.fps = rate(r.value(name));
+        else if (name == "--max-frames")
+            line.maxFrames = count(r.value(name), name);
+        else
+            throw UsageError("unknown option \"" + std::string(arg) + "\" (see --help)");
+    }
+    return line;
+}
+
+const char* CommandLine::usage() {
+    return "usage: globelens [options]\n"
+           "  --headless         run without a window, on the virtual clock\n"
+           "  --data-dir DIR     the folder of the stored settings and the app's files\n"
+           "                     (default: the user's data folder for globelens)\n"
+           "  --assets DIR       the packaged assets (default: the ones the program came with)\n"
+           "  --log FILE         write the log to FILE as well as to standard error\n"
+           "  --script FILE      run a journey script (see docs/scripts.md), then end\n"
+           "  --fps N            frames a second of the virtual clock (default 60)\n"
+           "  --max-frames N     end the run after N frames\n"
+           "  --help             show this help\n"
+           "  --version          show the version\n"
+           "Exit status: 0 when the app quits or the script ends; 1 when a script step fails\n"
+           "or a folder cannot be used; 2 for a bad command line.\n";
+}
+
+}  // namespace globelens

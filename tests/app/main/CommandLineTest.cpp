@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/main/CommandLine.h"
+
+using namespace globelens;
+
+namespace {
+
+CommandLine parse(std::vector<const char*> args) {
+    return CommandLine::parse(args);
+}
+
+TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
+    const auto line = parse({"--headless", "--data-dir", "/d", "--assets=/a", "--log", "run.log",
+                             "--script=j.script", "--fps", "30", "--max-frames=500"});
+    EXPECT_TRUE(line.headless);
+    EXPECT_EQ(line.dataDir, std::filesystem::path("/d"));
+    EXPECT_EQ(line.assets, std::filesystem::path("/a"));
+    EXPECT_EQ(line.log, std::filesystem::path("run.log"));
+    EXPECT_EQ(line.script, std::filesystem::path("j.script"));
+    EXPECT_DOUBLE_EQ(line.fps, 30);
+    EXPECT_EQ(line.maxFrames, 500u);
+    EXPECT_TRUE(parse({"--help"}).help);
+    EXPECT_TRUE(parse({"--version"}).version);
+    const auto plain = parse({});
+    EXPECT_FALSE(plain.headless);
+    EXPECT_DOUBLE_EQ(plain.fps, 60);
+    EXPECT_EQ(plain.maxFrames, 0u);
+    EXPECT_FALSE(plain.dataDir);
+}
+
+TEST(CommandLineTest, RefusesWhatCannotRunWithAMessageNamingIt) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--colour"}, "unknown option \"--colour\" (see --help)"},
+        {{"--script"}, "--script needs a value"},
+        {{"--data-dir="}, "--data-dir needs a path"},
+        {{"--fps", "0"},
+         "--fps needs a number of frames a second above 0 and up to 1000, not \"0\""},
+        {{"--fps", "60fps"},
+         "--fps needs a number of frames a second above 0 and up to 1000, not \"60fps\""},
+        {{"--max-frames", "-3"}, "--max-frames needs a whole number above 0, not \"-3\""},
+        {{"--max-frames", "1.5"}, "--max-frames needs a whole number above 0, not \"1.5\""},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parse(c.args);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const UsageError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+}  // namespace
