@@ -39,6 +39,6 @@ function(globelens_test name)
   target_compile_definitions(${name} PRIVATE
     GLOBELENS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     GLOBELENS_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+  # The test presets run every case without a sound card or display (SDL's dummy drivers).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
