@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the menu's pictures into assets/UI/Pictures: the three globe styles and the two
-states of the on/off switch. Pure Python (zlib only), so it runs anywhere the build does.
+"""Draws the menu's pictures into assets/UI/Pictures: the three globe styles the chooser offers
+(the main menu shows the first). Pure Python (zlib only), so it runs anywhere the build does.
 
     tools/pictures/make-ui-pictures.py
 """
@@ -92,33 +92,6 @@ def globe(size, ocean_light, ocean_dark, land_colour, grid, glow):
     return pixels
 
 
-def switch(width, height, track, knob_right):
-    pixels = []
-    rad = height / 2
-    knob_r = rad - 6
-    kx = width - rad if knob_right else rad
-    for y in range(height):
-        row = []
-        for x in range(width):
-            acc = [0.0] * 4
-            for sx, sy in ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)):
-                fx, fy = x + sx, y + sy
-                cx = min(max(fx, rad), width - rad)
-                inside = (fx - cx) ** 2 + (fy - rad) ** 2 <= rad * rad
-                if not inside:
-                    continue
-                colour = track
-                if (fx - kx) ** 2 + (fy - rad) ** 2 <= knob_r * knob_r:
-                    colour = (255, 255, 255)
-                for i in range(3):
-                    acc[i] += colour[i]
-                acc[3] += 255
-            row.append((clamp(acc[0] / 4), clamp(acc[1] / 4), clamp(acc[2] / 4), clamp(acc[3] / 4))
-                       if acc[3] else (0, 0, 0, 0))
-        pixels.append(row)
-    return pixels
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     styles = {
@@ -128,8 +101,6 @@ def main():
     }
     for name, (light, dark, land_c, grid, glow) in styles.items():
         write_png(os.path.join(OUT, name + ".png"), 256, 256, globe(256, light, dark, land_c, grid, glow))
-    write_png(os.path.join(OUT, "SwitchOn.png"), 112, 52, switch(112, 52, (46, 158, 91), True))
-    write_png(os.path.join(OUT, "SwitchOff.png"), 112, 52, switch(112, 52, (184, 196, 208), False))
 
 
 if __name__ == "__main__":
