@@ -6,9 +6,12 @@
 #include "app/main/ScriptError.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/scene3d/BoxCollider.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/Collider.h"
+#include "engine/scene3d/Physics.h"
 #include "engine/scene3d/PointerSystem.h"
+#include "engine/scene3d/SphereCollider.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/HitTest.h"
 #include "engine/ui/InputField.h"
@@ -106,7 +109,14 @@ engine::Vec2 AppOperator::touchPoint(std::string_view name) {
         engine::Camera* camera = engine::Camera::main();
         if (!camera)
             throw ScriptError("expected a main camera to see " + inQuotes(name) + ", found none");
-        const engine::Vec3 p = camera->worldToScreenPoint(target.transform().position());
+        // The shape's centre, which may sit off its node's origin.
+        engine::Vec3 centre;
+        if (auto* sphere = target.getComponent<engine::SphereCollider>())
+            centre = sphere->center();
+        else if (auto* box = target.getComponent<engine::BoxCollider>())
+            centre = box->center();
+        const engine::Vec3 p =
+            camera->worldToScreenPoint(target.transform().worldMatrix().transformPoint(centre));
         const engine::Vec2 point{p.x, p.y};
         if (p.z <= 0 || !onScreen(point))
             throw ScriptError("expected " + inQuotes(name) +
@@ -114,6 +124,12 @@ engine::Vec2 AppOperator::touchPoint(std::string_view name) {
         if (engine::Node* ui = engine::ui::hitTest(engine_, point))
             throw ScriptError("expected " + inQuotes(name) + " to take a touch, found it behind " +
                               describe(ui));
+        const auto hit = engine::Physics::raycast(camera->screenPointToRay(point));
+        if (!hit || !within(hit->node, &target))
+            throw ScriptError("expected " + inQuotes(name) +
+                              " to take a touch at its centre, found " +
+                              (hit ? "it covered by " + describe(hit->node)
+                                   : std::string("nothing there to touch")));
         return point;
     }
     throw ScriptError("expected " + inQuotes(name) + " to be a UI widget or a 3D collider, found " +
