@@ -4,14 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "app/input/OnButtonPressed.h"
 #include "app/main/AppOperator.h"
 #include "app/main/AppRuntime.h"
 #include "app/main/ScriptDriver.h"
 #include "app/main/ScriptError.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Preferences.h"
 #include "engine/platform/HeadlessFrontEnd.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "testsupport/TempDir.h"
 #include "tracker/ar/ScriptedBackend.h"
 
@@ -134,6 +139,36 @@ TEST_F(Script, ExpectLogSearchesOnlyPastThePreviousMatch) {
     EXPECT_TRUE(message.starts_with(
         "t.script:2: expect-log: expected a log entry containing \"BGM不存在\", found "))
         << message;
+}
+
+TEST_F(Script, TypingGoesToTheInputAndHoldingKeepsTheFingerDown) {
+    run("wait-scene Main\ntap AgreenBtn");
+    // A text input and a button of their own over the menu.
+    engine::Node* plane = app.engine().find("Main");
+    auto& input = plane->createChild("NameInput");
+    auto& inputRect = input.addComponent<engine::ui::RectTransform>();
+    inputRect.setSizeDelta({300, 60});
+    inputRect.setAnchoredPosition({0, 200});
+    input.addComponent<engine::ui::Image>();
+    input.addComponent<engine::ui::InputField>();
+    auto& held = plane->createChild("HeldBtn");
+    held.addComponent<engine::ui::RectTransform>().setAnchoredPosition({0, -300});
+    held.addComponent<engine::ui::Image>();
+    auto& button = held.addComponent<OnButtonPressed>();
+    int pressing = 0, released = 0;
+    button.pressing.add([&](const std::string&) { ++pressing; });
+    button.pressout.add([&](const std::string&) { ++released; });
+
+    run("type NameInput 北京 Beijing\nexpect-text NameInput 北京 Beijing\n"
+        "press HeldBtn\nwait 0.5");
+    EXPECT_TRUE(button.isDown);
+    EXPECT_GT(pressing, 10);
+    EXPECT_EQ(released, 0);
+    EXPECT_EQ(failure("release MainSetBtn"),
+              "t.script:1: release: expected a finger down on \"MainSetBtn\", found it on "
+              "\"HeldBtn\"");
+    run("release HeldBtn\nhold HeldBtn 0.1");
+    EXPECT_EQ(released, 2);
 }
 
 TEST_F(Script, FoundAndLostScriptTheTrackerByTrackableName) {

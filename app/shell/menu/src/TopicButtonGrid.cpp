@@ -1,6 +1,7 @@
 #include "app/shell/TopicButtonGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/input/OnButtonPressed.h"
@@ -11,31 +12,50 @@
 namespace globelens {
 
 void TopicButtonGrid::onCreate() {
-    std::vector<engine::ui::RectTransform*> shown;
-    for (engine::Node* child : node().children()) {
-        auto* button = child->getComponent<OnButtonPressed>();
-        if (!button)
-            continue;
-        if (!engine().scenes().has(button->value)) {
+    for (engine::Node* child : node().children())
+        if (auto* button = child->getComponent<OnButtonPressed>();
+            button && !engine().scenes().has(button->value))
             child->setActive(false);
-            continue;
-        }
-        if (auto* rect = child->getComponent<engine::ui::RectTransform>())
-            shown.push_back(rect);
-    }
-    const int perRow = std::max(1, columns);
+    layout();
+}
+
+void TopicButtonGrid::layout() {
+    auto* own = node().getComponent<engine::ui::RectTransform>();
+    if (!own)
+        return;
+    const engine::Vec2 area = own->rect().size;
+    if (area.x == laidOutFor_.x && area.y == laidOutFor_.y)
+        return;
+    laidOutFor_ = area;
+
+    std::vector<engine::ui::RectTransform*> shown;
+    for (engine::Node* child : node().children())
+        if (child->activeSelf() && child->getComponent<OnButtonPressed>())
+            if (auto* rect = child->getComponent<engine::ui::RectTransform>())
+                shown.push_back(rect);
     const int count = static_cast<int>(shown.size());
+    if (count == 0)
+        return;
+    const int fit = static_cast<int>(std::floor((area.x + spacing.x) / (cellSize.x + spacing.x)));
+    const int perRow = std::clamp(std::min(fit, count), 1, std::max(1, columns));
+    const int rows = (count + perRow - 1) / perRow;
+    const float needed = rows * cellSize.y + (rows - 1) * spacing.y;
+    const float widthNeeded = perRow * cellSize.x + (perRow - 1) * spacing.x;
+    const float scale = std::min(
+        {1.0f, needed > 0 ? area.y / needed : 1.0f, widthNeeded > 0 ? area.x / widthNeeded : 1.0f});
+    const engine::Vec2 cell = cellSize * scale;
+    const engine::Vec2 gap = spacing * scale;
     for (int i = 0; i < count; ++i) {
         const int row = i / perRow;
         const int inRow = std::min(perRow, count - row * perRow);
         const int column = i % perRow;
-        const float rowWidth = inRow * cellSize.x + (inRow - 1) * spacing.x;
+        const float rowWidth = inRow * cell.x + (inRow - 1) * gap.x;
         auto* rect = shown[static_cast<std::size_t>(i)];
         rect->setAnchors({0.5f, 1}, {0.5f, 1});
         rect->setPivot({0, 1});
-        rect->setSizeDelta(cellSize);
+        rect->setSizeDelta(cell);
         rect->setAnchoredPosition(
-            {-rowWidth / 2 + column * (cellSize.x + spacing.x), -row * (cellSize.y + spacing.y)});
+            {-rowWidth / 2 + column * (cell.x + gap.x), -row * (cell.y + gap.y)});
     }
 }
 

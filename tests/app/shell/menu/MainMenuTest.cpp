@@ -3,8 +3,10 @@
 #include "PackagedApp.h"
 #include "app/core/ManagerId.h"
 #include "app/core/NoticeCenter.h"
+#include "app/input/OnButtonPressed.h"
 #include "app/shell/AudioManager.h"
 #include "app/shell/GameManager.h"
+#include "app/shell/Scene_Manager.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
@@ -172,6 +174,45 @@ TEST_F(MainMenu, StartLeavesForTheChooserAndTheReturnBuildsAFreshMenu) {
     EXPECT_TRUE(hidden("AgreementPanel"));
     EXPECT_EQ(center.handlerCount(mainId, 0), 1u);
     EXPECT_TRUE(AudioManager::GetInstance().channel("BGM")->isPlaying());
+}
+
+TEST_F(MainMenu, EveryButtonStaysOnTheScreenAtOtherShapes) {
+    // Every shown button of the current plane lies on the screen, at each shape, a frame after
+    // the screen took it.
+    auto checkShapes = [&](const char* plane) {
+        SCOPED_TRACE(plane);
+        for (const engine::Vec2 screen : {engine::Vec2{1024, 768}, engine::Vec2{1920, 1080},
+                                          engine::Vec2{2560, 1080}, engine::Vec2{1280, 720}}) {
+            eng().input().setScreenSize(screen);
+            op->step();
+            for (auto* button : eng().find(plane)->getComponentsInChildren<OnButtonPressed>()) {
+                const auto r =
+                    button->node().getComponent<engine::ui::RectTransform>()->screenRect();
+                const std::string where = button->node().name() + " at " +
+                                          std::to_string(static_cast<int>(screen.x)) + "x" +
+                                          std::to_string(static_cast<int>(screen.y));
+                EXPECT_GE(r.min.x, 0) << where;
+                EXPECT_GE(r.min.y, 0) << where;
+                EXPECT_LE(r.max().x, screen.x) << where;
+                EXPECT_LE(r.max().y, screen.y) << where;
+            }
+        }
+    };
+    checkShapes("Main");  // with the agreement open
+    op->tap("AgreenBtn");
+    op->tap("MainSetBtn");
+    checkShapes("Main");
+    op->tap("SetExitBtn");
+    op->tap("MainStartBtn");
+    reach("Choose");
+    checkShapes("Choose");
+    op->tap("AREnterBtn");
+    checkShapes("Choose");
+    // And a tile still opens its topic at 4:3.
+    eng().input().setScreenSize({1024, 768});
+    op->step();
+    op->tap("ChooseContent[JT]");
+    EXPECT_EQ(Scene_Manager::GetInstance().Scenename, "JT");
 }
 
 TEST_F(MainMenu, TheSceneStartAddsTheDatasetFolderToTheArSearch) {

@@ -6,8 +6,9 @@
 namespace globelens {
 
 // On the chooser's topic container: hides the topic buttons whose scene the package does not
-// have, and lays the others out in centred rows from the top, so the page offers exactly the
-// topics that can be opened, in their data order.
+// have, and lays the others out in centred rows from the top, in their data order: as many a
+// row as fit the container's width (at most `columns`), the cells shrunk when the rows would
+// not fit its height. Laid out again whenever the container's size changes.
 class TopicButtonGrid : public engine::Component {
   public:
     int columns = 6;
@@ -16,6 +17,12 @@ class TopicButtonGrid : public engine::Component {
 
   protected:
     void onCreate() override;
+    void onEnable() override { layout(); }
+    void onLateUpdate() override { layout(); }
+
+  private:
+    void layout();
+    engine::Vec2 laidOutFor_{-1, -1};
 };
 
 }  // namespace globelens
