@@ -45,8 +45,10 @@ void writeAll(int fd, std::span<const std::uint8_t> bytes, const std::filesystem
 
 void replaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
     // Dot-prefixed and suffixed, so no reader takes a half-written file for the real one.
-    const std::filesystem::path temp =
-        target.parent_path() / ("." + target.filename().string() + ".download");
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".download";
+    const std::filesystem::path temp = target.parent_path() / name;
     try {
         Descriptor file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
         if (file.fd < 0)

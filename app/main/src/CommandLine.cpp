@@ -44,6 +44,12 @@ double rate(const std::string& text) {
     return v;
 }
 
+std::string cameraKind(const std::string& text) {
+    if (text != "webcam" && text != "synthetic" && text != "scripted")
+        throw UsageError("--camera is webcam, synthetic or scripted, not \"" + text + "\"");
+    return text;
+}
+
 std::filesystem::path path(const std::string& text, std::string_view option) {
     if (text.empty())
         throw UsageError(std::string(option) + " needs a path");
@@ -82,6 +88,12 @@ CommandLine CommandLine::parse(std::span<const char* const> arguments) {
             line.fps = rate(r.value(name));
         else if (name == "--max-frames")
             line.maxFrames = count(r.value(name), name);
+        else if (name == "--camera")
+            line.camera = cameraKind(r.value(name));
+        else if (name == "--dataset-server")
+            line.datasetServer = r.value(name);
+        else if (name == "--packaged-dataset")
+            flag(line.packagedDataset);
         else
             throw UsageError("unknown option \"" + std::string(arg) + "\" (see --help)");
     }
@@ -98,6 +110,10 @@ const char* CommandLine::usage() {
            "  --script FILE      run a journey script (see docs/scripts.md), then end\n"
            "  --fps N            frames a second of the virtual clock (default 60)\n"
            "  --max-frames N     end the run after N frames\n"
+           "  --camera KIND      what tracking looks through: webcam (the default in a window),\n"
+           "                     synthetic (the packaged targets shown in turn) or scripted\n"
+           "  --dataset-server H host name or https origin of the tracking dataset's server\n"
+           "  --packaged-dataset store the packaged tracking dataset when none is stored\n"
            "  --help             show this help\n"
            "  --version          show the version\n"
            "Exit status: 0 when the app quits or the script ends; 1 when a script step fails\n"

@@ -88,6 +88,12 @@ void open(Run& run, const CommandLine& line, const std::filesystem::path& assets
           const std::filesystem::path& dataDir, std::ostream& err) {
     AppOptions options{assets, dataDir};
     options.fps = line.fps;
+    if (line.camera)
+        options.tracking = *line.camera == "webcam"      ? AppOptions::Tracking::Webcam
+                           : *line.camera == "synthetic" ? AppOptions::Tracking::Synthetic
+                                                         : AppOptions::Tracking::Scripted;
+    options.datasetServer = line.datasetServer;
+    options.packagedDataset = line.packagedDataset;
     if (!line.headless) {
         if (!displayAvailable()) {
             err << "globelens: no display to open a window on; running headless\n";

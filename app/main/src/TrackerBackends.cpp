@@ -18,8 +18,11 @@ namespace {
 
 constexpr const char* kPackagedDataset = "Tracking/Quorvane";
 constexpr const char* kTargetPictures = "Tracking/Targets/";
-// Each target is shown this many camera frames, then the next one.
+// Each target has this many camera frames: shown for all but the last kGapFrames, in which
+// the view is empty, as when the globe turns to the next target (a picture swapped for another
+// in place is nothing a camera sees).
 constexpr std::uint64_t kFramesPerTarget = 150;
+constexpr std::uint64_t kGapFrames = 20;
 // Held so that a target fills about 40% of the picture's width, as a globe held up to the
 // camera does.
 constexpr double kDistancePerWidth = 2.2;
@@ -62,18 +65,19 @@ std::shared_ptr<tracker::TrackerBackend> makeSyntheticBackend(const engine::Reso
         }
         const auto count = static_cast<std::uint64_t>(shown.size());
         for (std::uint64_t k = 0; k < count; ++k) {
-            camera->addTarget(
-                std::move(shown[k].first), shown[k].second,
-                [k, count, distance = shown[k].second * kDistancePerWidth](
-                    std::uint64_t frame) -> std::optional<tracker::Pose> {
-                    if ((frame / kFramesPerTarget) % count != k)
-                        return std::nullopt;
-                    const double t =
-                        static_cast<double>(frame % kFramesPerTarget) / kFramesPerTarget;
-                    const double sway = std::sin(2.0 * std::numbers::pi * t);
-                    return tracker::Pose::fromEulerDegrees(10.0 * sway, 20.0 * sway, 0.0,
-                                                           {0.1 * distance * sway, 0.0, distance});
-                });
+            camera->addTarget(std::move(shown[k].first), shown[k].second,
+                              [k, count, distance = shown[k].second * kDistancePerWidth](
+                                  std::uint64_t frame) -> std::optional<tracker::Pose> {
+                                  if ((frame / kFramesPerTarget) % count != k ||
+                                      frame % kFramesPerTarget >= kFramesPerTarget - kGapFrames)
+                                      return std::nullopt;
+                                  const double t = static_cast<double>(frame % kFramesPerTarget) /
+                                                   (kFramesPerTarget - kGapFrames);
+                                  const double sway = std::sin(2.0 * std::numbers::pi * t);
+                                  return tracker::Pose::fromEulerDegrees(
+                                      10.0 * sway, 20.0 * sway, 0.0,
+                                      {0.1 * distance * sway, 0.0, distance});
+                              });
         }
     }
     tracker::OpenCvBackendOptions options;

@@ -36,6 +36,24 @@ TEST_F(DownloadTest, FirstRunFetchesDatThenXmlStoresThemAndLoadsAndBinds) {
     EXPECT_EQ(backend->focusMode(), tracker::FocusMode::ContinuousAuto);
 }
 
+TEST_F(DownloadTest, ThePackagedPairServedAsIsBindsAllItsTargets) {
+    const std::filesystem::path packaged = std::filesystem::path(GLOBELENS_ASSETS_DIR) / "Tracking";
+    const auto dat = readFile(packaged / "Quorvane.dat");
+    const auto xml = readFile(packaged / "Quorvane.xml");
+    ASSERT_TRUE(dat && xml);
+    server.route("/Uploads/Quorvane.dat", HttpReply::binary(*dat));
+    server.route("/Uploads/Quorvane.xml", HttpReply::text(*xml, "application/xml"));
+    boot();
+    ASSERT_TRUE(runUntil([&] { return manager->m_isLoaded; }));
+    EXPECT_EQ(readFile(localDat()), dat);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].size(), 28u);
+    for (std::size_t k = 0; k < 14; ++k) {
+        EXPECT_EQ(holder(manager->Earth1, k)->parent(), &target(std::to_string(k + 1))->node());
+        EXPECT_EQ(holder(manager->Earth2, k)->parent(), &target(std::to_string(k + 15))->node());
+    }
+}
+
 TEST_F(DownloadTest, StoredPairIsLoadedAtTheNextStartWithoutAnyRequest) {
     serve(kTargets);
     boot();

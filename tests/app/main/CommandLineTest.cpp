@@ -22,6 +22,11 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(line.script, std::filesystem::path("j.script"));
     EXPECT_DOUBLE_EQ(line.fps, 30);
     EXPECT_EQ(line.maxFrames, 500u);
+    const auto tracking =
+        parse({"--camera=synthetic", "--dataset-server", "127.0.0.1:8443", "--packaged-dataset"});
+    EXPECT_EQ(tracking.camera, "synthetic");
+    EXPECT_EQ(tracking.datasetServer, "127.0.0.1:8443");
+    EXPECT_TRUE(tracking.packagedDataset);
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"--version"}).version);
     const auto plain = parse({});
@@ -47,6 +52,7 @@ TEST(CommandLineTest, RefusesWhatCannotRunWithAMessageNamingIt) {
         {{"--max-frames", "-3"}, "--max-frames needs a whole number above 0, not \"-3\""},
         {{"--max-frames", "1.5"}, "--max-frames needs a whole number above 0, not \"1.5\""},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--camera", "phone"}, "--camera is webcam, synthetic or scripted, not \"phone\""},
     };
     for (const auto& c : cases) {
         try {

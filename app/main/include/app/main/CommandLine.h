@@ -29,6 +29,12 @@ struct CommandLine {
     double fps = 60.0;
     // 0: no limit.
     std::uint64_t maxFrames = 0;
+    // What the AR engine looks through: "webcam", "synthetic" or "scripted"; unset: the webcam
+    // in a window, the scripted back end headless.
+    std::optional<std::string> camera;
+    // The tracking dataset's server, and whether to store the packaged dataset when none is.
+    std::optional<std::string> datasetServer;
+    bool packagedDataset = false;
 
     // Arguments without the program name. Throws UsageError.
     static CommandLine parse(std::span<const char* const> arguments);
