@@ -3,6 +3,7 @@
 #include "app/main/AppRuntime.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/scene3d/MaterialLibrary.h"
 #include "testsupport/TempDir.h"
@@ -56,14 +57,18 @@ TEST_F(ArRuntime, WithoutScriptedTrackablesNothingIsTrackable) {
     EXPECT_FALSE(target(app).isFound());
 }
 
-TEST_F(ArRuntime, ThePackagedMaterialsAreNamed) {
+TEST_F(ArRuntime, ThePackagedMaterialsAreNamedWithPicturesOfThePackage) {
     AppRuntime app{AppOptions{GLOBELENS_ASSETS_DIR, data.path()}};
     auto* materials = app.engine().system<engine::MaterialLibrary>();
     ASSERT_NE(materials, nullptr);
-    ASSERT_TRUE(materials->has("Mask"));
-    EXPECT_LT(materials->find("Mask")->color.a, 0.5f);  // the printed globe shows through
-    ASSERT_TRUE(materials->has("Earth"));
-    EXPECT_FALSE(materials->find("Earth")->texturePath.empty());
+    const auto& resources = app.engine().service<engine::Resources>();
+    for (const char* name : {"Mask", "Earth"}) {
+        SCOPED_TRACE(name);
+        const engine::Material* m = materials->find(name);
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(resources.resolve(m->texturePath, engine::ResourceKind::Picture))
+            << m->texturePath;
+    }
 }
 
 }  // namespace

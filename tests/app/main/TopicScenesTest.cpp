@@ -28,9 +28,11 @@
 #include "YZ/YZManager.h"
 #include "app/core/BranchIds.h"
 #include "app/core/EventArgs.h"
+#include "app/input/OnButtonPressed.h"
 #include "app/main/AppRuntime.h"
 #include "app/shell/AudioManager.h"
 #include "app/shell/Scene_Manager.h"
+#include "app/shell/UI_Language.h"
 #include "app/shell/UI_Manager.h"
 #include "common/NormalVector.h"
 #include "common/TopicContent.h"
@@ -47,10 +49,12 @@
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/SphereCollider.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "testsupport/TempDir.h"
 #include "tracker/ar/ArCamera.h"
+#include "tracker/ar/ImageTarget.h"
 #include "tracker/ar/ScriptedBackend.h"
 
 using namespace globelens;
@@ -102,10 +106,17 @@ class TopicRun : public ::testing::Test {
 
     testsupport::TempDir data;
     engine::ScopedLogCapture log;
-    AppRuntime app{AppOptions{GLOBELENS_ASSETS_DIR, data.path()}};
+    AppRuntime app{options()};
     std::shared_ptr<RecordingOpener> links = std::make_shared<RecordingOpener>();
     const std::string code;
     const TopicAccess& topic;
+
+    // Headless, with the packaged dataset stored as a first download would have stored it.
+    AppOptions options() {
+        AppOptions o{GLOBELENS_ASSETS_DIR, data.path()};
+        o.packagedDataset = true;
+        return o;
+    }
 
     void SetUp() override {
         auto& eng = app.engine();
@@ -269,14 +280,20 @@ TEST_P(TopicScene, LoadsIntoItsWaitingStateWithEveryObjectAndItsPlane) {
 TEST_P(TopicScene, PlaysFromTheFoundGlobeToAnObjectAndOutToTheChooser) {
     enterTopic();
 
-    // The globe is found on target "1": the topic globe hangs on that target's anchor.
+    // The dataset put the first content holder under target "1".
+    Node* holder = app.engine().find("Holder1");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->parent(), nullptr);
+    auto* target = holder->parent()->getComponent<tracker::ImageTarget>();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->trackableName(), "1");
+
+    // The globe is found on target "1": the topic globe hangs on that holder's anchor.
     app.scriptedTracker()->setFound("1", {{0, 0, 0.6f}, {}});
     steps(2);
     EXPECT_EQ(topic.mode(), kCameraMode);
     Node* earth = member("Earth");
-    Node* anchor = app.engine().find("ScriptedTargets");
-    for (const char* step : {"Target1", "Holder", "Anchor"})
-        anchor = anchor ? anchor->findChild(step) : nullptr;
+    Node* anchor = holder->findChild("Anchor");
     ASSERT_NE(anchor, nullptr);
     EXPECT_TRUE(anchor->activeSelf());
     EXPECT_EQ(earth->parent(), anchor);
@@ -350,6 +367,47 @@ TEST_P(TopicScene, PlaysFromTheFoundGlobeToAnObjectAndOutToTheChooser) {
     EXPECT_TRUE(stepUntil([&] { return sceneName() == "Choose"; })) << sceneName();
     for (const auto& e : log.entries())
         EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
+}
+
+// Every button of a page is on the 1280x720 screen, clear of the page's other buttons, and its
+// caption fits it in both languages.
+TEST_P(TopicScene, ButtonsAreOnScreenApartAndTheirCaptionsFit) {
+    enterTopic();
+    const engine::ui::Rect screen{{0, 0}, {1280, 720}};
+    for (const char* page : {"NormalPanel", "ShowPanel", "PhotoPanel"}) {
+        SCOPED_TRACE(page);
+        std::vector<Node*> buttons;
+        widget(page)->forEachInTree([&](Node& n) {
+            if (n.getComponent<OnButtonPressed>())
+                buttons.push_back(&n);
+        });
+        EXPECT_FALSE(buttons.empty());
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const auto r = buttons[i]->getComponent<engine::ui::RectTransform>()->screenRect();
+            EXPECT_TRUE(screen.contains(r.min) && screen.contains(r.max())) << buttons[i]->name();
+            for (std::size_t j = 0; j < i; ++j) {
+                // The two music buttons share a place: only one of them is ever shown.
+                if (buttons[i]->name().find("Music") != std::string::npos &&
+                    buttons[j]->name().find("Music") != std::string::npos)
+                    continue;
+                const auto o = buttons[j]->getComponent<engine::ui::RectTransform>()->screenRect();
+                const auto overlap = r.intersect(o);
+                EXPECT_TRUE(overlap.size.x <= 0 || overlap.size.y <= 0)
+                    << buttons[i]->name() << " covers " << buttons[j]->name();
+            }
+            for (Node* child : buttons[i]->children()) {
+                auto* text = child->getComponent<engine::ui::Text>();
+                auto* caption = child->getComponent<UI_Language>();
+                if (!text || !caption)
+                    continue;
+                const float room = child->getComponent<engine::ui::RectTransform>()->size().x;
+                for (const std::string& words : {caption->ChineseName, caption->EnglishName}) {
+                    text->setText(words);
+                    EXPECT_LE(text->preferredWidth(), room) << words;
+                }
+            }
+        }
+    }
 }
 
 struct Dinosaurs : TopicRun {
