@@ -111,6 +111,9 @@ void open(Run& run, const CommandLine& line, const std::filesystem::path& assets
         run.paced = true;
     }
     options.headless = true;
+    // Headless runs have no dataset server: they track against the packaged dataset, as a
+    // device does once it has downloaded it, so that scripted sightings find bound targets.
+    options.packagedDataset = true;
     run.app = std::make_unique<AppRuntime>(options);
     run.headless = std::make_unique<engine::HeadlessFrontEnd>(run.app->engine());
 }
