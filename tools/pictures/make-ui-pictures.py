@@ -79,8 +79,8 @@ def globe(size, ocean_light, ocean_dark, land_colour, grid, glow):
                 if gl < 0.18:
                     base = mix(base, grid, 0.35)
                 # A soft highlight and a darker rim.
-                spec = max(0.0, shade) ** 24
-                base = mix(base, (255, 255, 255), 0.35 * spec)
+                shine = max(0.0, shade) ** 24
+                base = mix(base, (255, 255, 255), 0.35 * shine)
                 base = mix(base, glow, 0.25 * (1 - pz) ** 3)
                 for i in range(3):
                     acc[i] += base[i]
