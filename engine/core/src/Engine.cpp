@@ -68,6 +68,13 @@ void Engine::step() {
         }
     }
     runStarts();
+    for (auto& s : systems_) {
+        try {
+            s->onFrameStarted(*this);
+        } catch (const std::exception& e) {
+            Log::error(typeName(typeid(*s)) + " failed after starts: " + e.what());
+        }
+    }
     runFixedSteps();
     runUpdates(false);
     routines_.resumeFrameWaits(frame_, time_);

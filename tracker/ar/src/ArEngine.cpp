@@ -142,7 +142,7 @@ void ArEngine::notify(std::vector<Handler>& handlers, bool happened, const char*
     }
 }
 
-void ArEngine::onFrameBegin(engine::Engine& engine) {
+void ArEngine::onFrameStarted(engine::Engine& engine) {
     if (!initialised_ && !initialiseFailed_) {
         if (backend_->initialise()) {
             initialised_ = true;

@@ -32,7 +32,8 @@ class Scene;
 //   1. clock: game time advances by the frame delta
 //   2. input: queued events become this frame's input
 //   3. systems' onFrameBegin (web requests, tracking, ...)
-//   4. onStart of components enabled since the last frame
+//   4. onStart of components enabled since the last frame, then systems' onFrameStarted
+//      (tracking events)
 //   5. physics steps due (onFixedUpdate, each 0.02 s of game time)
 //   6. onUpdate
 //   7. routines waiting for the next frame, for seconds, or for a condition

@@ -30,7 +30,8 @@ class ImageTarget;
 // on their ImageTarget components, whose TrackableEventHandler components hear of it, and a
 // found target's node follows its pose relative to the AR camera's node. When the camera stops
 // (AR camera off, pause) the targets it saw are lost at the next frame. All notifications
-// arrive at the beginning of a frame (the systems' step), except pause, which comes at once.
+// arrive early in a frame, after the components enabled since the last frame have started (so a
+// new scene's handlers are registered), except pause, which comes at once.
 class ArEngine : public engine::System {
   public:
     using HandlerId = std::uint64_t;
@@ -81,7 +82,7 @@ class ArEngine : public engine::System {
     // Every ImageTarget enabled on an active node, in the order they became so.
     std::vector<ImageTarget*> imageTargets() const;
 
-    void onFrameBegin(engine::Engine& engine) override;
+    void onFrameStarted(engine::Engine& engine) override;
 
   private:
     friend class ArCamera;
