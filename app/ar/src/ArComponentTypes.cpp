@@ -1,6 +1,7 @@
 #include "app/ar/ArComponentTypes.h"
 
 #include "app/ar/ARCamera.h"
+#include "app/ar/CameraPictureBackdrop.h"
 #include "app/ar/BIMInScene.h"
 #include "app/ar/ImageTrackableEventHandler.h"
 #include "engine/scenedata/ComponentFactory.h"
@@ -17,6 +18,7 @@ void registerArComponents(engine::scenedata::ComponentFactory& factory) {
     factory.add<tracker::TurnOffRendering>("TurnOffRendering");
     factory.add<ImageTrackableEventHandler>("ImageTrackableEventHandler");
     factory.add<ARCamera>("ARCamera");
+    factory.add<CameraPictureBackdrop>("CameraPictureBackdrop");
     factory.add<BIMInScene>("BIMInScene").field("InScene", &BIMInScene::InScene);
 }
 
