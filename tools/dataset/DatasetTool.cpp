@@ -109,18 +109,18 @@ struct TargetSpec {
 
 std::optional<TargetSpec> parseTarget(const std::string& text, double defaultWidth,
                                       std::ostream& err) {
-    TargetSpec spec;
+    TargetSpec entry;
     std::string rest = text;
     const auto eq = rest.find('=');
     if (eq != std::string::npos) {
-        spec.name = rest.substr(0, eq);
+        entry.name = rest.substr(0, eq);
         rest = rest.substr(eq + 1);
-        if (spec.name.empty()) {
+        if (entry.name.empty()) {
             err << "globelens-dataset: empty target name in '" << text << "'\n";
             return std::nullopt;
         }
     }
-    spec.width = defaultWidth;
+    entry.width = defaultWidth;
     const auto at = rest.rfind('@');
     if (at != std::string::npos) {
         const auto w = parseDouble(rest.substr(at + 1));
@@ -128,24 +128,24 @@ std::optional<TargetSpec> parseTarget(const std::string& text, double defaultWid
             err << "globelens-dataset: bad width in '" << text << "' (metres expected)\n";
             return std::nullopt;
         }
-        spec.width = *w;
+        entry.width = *w;
         rest = rest.substr(0, at);
     }
-    spec.picture = rest;
-    if (spec.name.empty()) {
-        spec.name = spec.picture.stem().string();
+    entry.picture = rest;
+    if (entry.name.empty()) {
+        entry.name = entry.picture.stem().string();
     }
-    if (!(spec.width > 0.0)) {
-        err << "globelens-dataset: target '" << spec.name
+    if (!(entry.width > 0.0)) {
+        err << "globelens-dataset: target '" << entry.name
             << "' has no width; give --width or NAME=PICTURE@WIDTH\n";
         return std::nullopt;
     }
     std::error_code ec;
-    if (!fs::is_regular_file(spec.picture, ec)) {
-        err << "globelens-dataset: picture " << spec.picture.string() << " does not exist\n";
+    if (!fs::is_regular_file(entry.picture, ec)) {
+        err << "globelens-dataset: picture " << entry.picture.string() << " does not exist\n";
         return std::nullopt;
     }
-    return spec;
+    return entry;
 }
 
 std::optional<std::vector<TargetPicture>> loadTargets(const Options& o, double width,
@@ -156,16 +156,16 @@ std::optional<std::vector<TargetPicture>> loadTargets(const Options& o, double w
     }
     std::vector<TargetPicture> pictures;
     for (const std::string& text : o.positional) {
-        const auto spec = parseTarget(text, width, err);
-        if (!spec) {
+        const auto entry = parseTarget(text, width, err);
+        if (!entry) {
             return std::nullopt;
         }
-        std::optional<Image> picture = loadImage(spec->picture);
+        std::optional<Image> picture = loadImage(entry->picture);
         if (!picture) {
-            err << "globelens-dataset: cannot read picture " << spec->picture.string() << "\n";
+            err << "globelens-dataset: cannot read picture " << entry->picture.string() << "\n";
             return std::nullopt;
         }
-        pictures.push_back({spec->name, std::move(*picture), spec->width});
+        pictures.push_back({entry->name, std::move(*picture), entry->width});
     }
     return pictures;
 }
