@@ -46,7 +46,7 @@ class DescriptorIndex {
 
   private:
     static constexpr int kTables = 6;
-    static constexpr int kKeyBits = 14;
+    static constexpr int kKeyBits = 15;
     using Descriptor = std::array<std::uint64_t, 4>;
 
     std::uint32_t key(const Descriptor& d, int table) const;

@@ -38,14 +38,19 @@ std::vector<Detection> Detector::detect(const FrameFeatures& features, cv::Size 
     index_.match(features.descriptors, enabled, matches);
 
     // Good matches grouped by target: (frame keypoint, index entry).
-    std::vector<std::vector<std::pair<int, std::uint32_t>>> perSlot(targets_.size());
+    struct Pair {
+        int distance;
+        int query;
+        std::uint32_t entry;
+    };
+    std::vector<std::vector<Pair>> perSlot(targets_.size());
     for (std::size_t q = 0; q < matches.size(); ++q) {
         const auto& m = matches[q];
         if (m.entry == DescriptorIndex::Match::kNone || m.distance > thresholds_.maxDistance ||
             m.distance >= thresholds_.ratio * m.secondDistance) {
             continue;
         }
-        perSlot[index_.entry(m.entry).slot].emplace_back(static_cast<int>(q), m.entry);
+        perSlot[index_.entry(m.entry).slot].push_back({m.distance, static_cast<int>(q), m.entry});
     }
     std::vector<std::uint32_t> order;
     for (std::uint32_t s = 0; s < perSlot.size(); ++s) {
@@ -67,18 +72,22 @@ std::vector<Detection> Detector::detect(const FrameFeatures& features, cv::Size 
         if (candidates != nullptr) {
             ++*candidates;
         }
-        const auto& pairs = perSlot[slot];
+        auto& pairs = perSlot[slot];
+        // Best matches first: the PROSAC-style sampler of RHO tries them first, so a true
+        // target converges in a few dozen iterations and a false one costs little.
+        std::sort(pairs.begin(), pairs.end(),
+                  [](const Pair& a, const Pair& b) { return a.distance < b.distance; });
         std::vector<cv::Point2f> source, destination;
         source.reserve(pairs.size());
         destination.reserve(pairs.size());
-        for (const auto& [q, e] : pairs) {
-            const auto& entry = index_.entry(e);
+        for (const Pair& p : pairs) {
+            const auto& entry = index_.entry(p.entry);
             source.emplace_back(entry.x, entry.y);
-            destination.push_back(features.keypoints[static_cast<std::size_t>(q)].pt);
+            destination.push_back(features.keypoints[static_cast<std::size_t>(p.query)].pt);
         }
         std::vector<std::uint8_t> inlierMask;
-        const cv::Mat h = cv::findHomography(source, destination, cv::RANSAC,
-                                             thresholds_.ransacPixels, inlierMask, 2000, 0.995);
+        const cv::Mat h = cv::findHomography(source, destination, cv::RHO, thresholds_.ransacPixels,
+                                             inlierMask, 2000, 0.995);
         if (h.empty()) {
             continue;
         }

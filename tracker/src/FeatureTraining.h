@@ -9,8 +9,8 @@
 namespace tracker {
 
 struct TrainingOptions {
-    int keep = 800;
-    int views = 96;
+    int keep = 1000;
+    int views = 128;
     double maxTiltDegrees = 70.0;
     std::uint64_t seed = 0x51ED2701u;
 };

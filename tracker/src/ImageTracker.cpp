@@ -312,7 +312,8 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
         Track& t = tracks[i];
         std::optional<Pose> pose;
         if (ok[i]) {
-            pose = solvePose(t.points.homography(), targetOf(t), intrinsics);
+            pose = solvePose(t.points.homography(), targetOf(t), intrinsics,
+                             t.goodFrames > 0 ? &t.raw : nullptr, config.surfaceRadius);
         }
         if (pose) {
             t.missed = 0;
@@ -371,6 +372,15 @@ DatasetId ImageTracker::addDataset(Dataset dataset) {
     const DatasetId id = impl_->nextId++;
     impl_->datasets.emplace(id, Impl::Loaded{std::move(dataset), false});
     return id;
+}
+
+bool ImageTracker::unloadDataset(DatasetId id) {
+    if (impl_->datasets.find(id) == impl_->datasets.end()) {
+        return false;
+    }
+    deactivateDataset(id);
+    impl_->datasets.erase(id);
+    return true;
 }
 
 const Dataset* ImageTracker::dataset(DatasetId id) const {

@@ -18,6 +18,8 @@ struct WebcamSource::Impl {
     std::thread grabber;
     std::atomic<bool> running{false};
     std::mutex mutex;
+    // Guards the capture itself: the grabber reads while the app may change its settings.
+    std::mutex captureMutex;
     std::condition_variable arrived;
     std::optional<Frame> newest;
     std::uint64_t handedOut = 0;
@@ -62,7 +64,12 @@ bool WebcamSource::start() {
         Impl& g = *impl_;
         cv::Mat bgr, rgb;
         while (g.running) {
-            if (!g.capture.read(bgr) || bgr.empty()) {
+            bool got;
+            {
+                std::lock_guard captureLock(g.captureMutex);
+                got = g.capture.read(bgr);
+            }
+            if (!got || bgr.empty()) {
                 log(LogLevel::Warning,
                     "camera " + std::to_string(g.options.device) + " delivered no frame");
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -113,6 +120,12 @@ std::optional<Frame> WebcamSource::nextFrame() {
     }
     s.handedOut = s.count;
     return s.newest;
+}
+
+bool WebcamSource::setContinuousAutofocus(bool on) {
+    Impl& s = *impl_;
+    std::lock_guard lock(s.captureMutex);
+    return s.running && s.capture.isOpened() && s.capture.set(cv::CAP_PROP_AUTOFOCUS, on ? 1 : 0);
 }
 
 Intrinsics WebcamSource::intrinsics() const {

@@ -15,9 +15,9 @@ struct BuildOptions {
     int analysisWidth = 480;
     // Features are learnt from this many simulated camera views of the picture, up to this
     // tilt; the ones found again in the most views are kept. See docs/dataset-format.md.
-    int trainingViews = 96;
+    int trainingViews = 128;
     double maxTiltDegrees = 70.0;
-    int keptFeatures = 800;
+    int keptFeatures = 1000;
     int thumbnailWidth = 64;
 };
 

@@ -44,6 +44,9 @@ class ImageTracker {
     // Loads an XML/DAT pair; nullopt (logged) when it fails. The dataset starts inactive.
     std::optional<DatasetId> loadDataset(const std::filesystem::path& xmlPath);
     DatasetId addDataset(Dataset dataset);
+    // Deactivates (Lost events go to the event callback) and forgets the dataset. False for an
+    // unknown id.
+    bool unloadDataset(DatasetId id);
     const Dataset* dataset(DatasetId id) const;
 
     // Only targets of active datasets are searched for. False for an unknown id.

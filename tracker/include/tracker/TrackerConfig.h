@@ -10,6 +10,10 @@ struct TrackerConfig {
     Intrinsics intrinsics;
     double fieldOfViewDegrees = 60.0;
 
+    // Radius in metres of the sphere the targets are glued onto (a 30 cm globe: 0.15); poses
+    // are then solved for the curved picture. 0 for flat targets.
+    double surfaceRadius = 0.0;
+
     int maxTrackedTargets = 4;
     // A detection must hold this many consecutive frames before the Found event.
     int framesToFind = 2;

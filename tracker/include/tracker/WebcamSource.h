@@ -30,6 +30,10 @@ class WebcamSource : public CameraSource {
     std::optional<Frame> nextFrame() override;
     Intrinsics intrinsics() const override;
 
+    // Asks the running camera for continuous autofocus (or fixed focus); false when it is not
+    // running or the driver refuses.
+    bool setContinuousAutofocus(bool on);
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
