@@ -253,16 +253,23 @@ void BM_PlainPipelineWithTarget(benchmark::State& state) {
              [&](const tracker::Frame& f) { benchmark::DoNotOptimize(plain.detect(f)); });
 }
 
-// Recall: share of views (a target covering 10% of the frame, 4 tilts, clean and with noise and
-// blur, 10 variants each) in which the target is found within two frames. For the plain
-// pipeline: its first frame gives the right target with its corners within 10 pixels.
-// False positives: targets reported in 500 frames that show none.
+// Recall: share of views (a target covering 10% of the frame; flat at 4 tilts and on a 30 cm
+// globe at 3; clean and with noise and blur; 10 variants each) in which the target is found within
+// two frames. For the plain pipeline: its first frame gives the right target with its corners
+// within 10 pixels. False positives: targets reported in 500 frames that show none.
 void BM_SyntheticAccuracy(benchmark::State& state) {
     for (auto _ : state) {
-        std::map<double, std::array<int, 3>> table;  // tilt -> ours, plain, views
+        // (globe radius, tilt) -> ours, plain, views
+        std::map<std::pair<double, double>, std::array<int, 3>> table;
         PlainPipeline plain;
         int view = 0;
-        for (double tilt : {0.0, 30.0, 45.0, 60.0}) {
+        for (const auto& [radius, tilt] : std::vector<std::pair<double, double>>{{0.0, 0.0},
+                                                                                 {0.0, 30.0},
+                                                                                 {0.0, 45.0},
+                                                                                 {0.0, 60.0},
+                                                                                 {0.15, 0.0},
+                                                                                 {0.15, 30.0},
+                                                                                 {0.15, 60.0}}) {
             for (bool degraded : {false, true}) {
                 for (int variant = 0; variant < 10; ++variant, ++view) {
                     const int number = 1 + (view * 11) % kTargets;
@@ -270,9 +277,10 @@ void BM_SyntheticAccuracy(benchmark::State& state) {
                     const tracker::Pose truth =
                         viewPose(0.10, tilt, 35.0 + 70.0 * variant, 25.0 + 110.0 * variant,
                                  0.1 * (variant % 3 - 1), 0.05 * (variant % 2));
-                    c->addTarget(picture(number), kWidth, [truth](std::uint64_t) {
-                        return std::optional<tracker::Pose>(truth);
-                    });
+                    c->addTarget(
+                        picture(number), kWidth,
+                        [truth](std::uint64_t) { return std::optional<tracker::Pose>(truth); },
+                        radius);
                     tracker::SyntheticEffects e;
                     e.noiseSigma = degraded ? 6.0 : 0.0;
                     e.blurSigma = degraded ? 1.2 : 0.0;
@@ -296,7 +304,7 @@ void BM_SyntheticAccuracy(benchmark::State& state) {
                         plainFound = plainFound || std::hypot(p[0] / p[2] - (*expected)[0],
                                                               p[1] / p[2] - (*expected)[1]) < 10;
                     }
-                    auto& row = table[tilt];
+                    auto& row = table[{radius, tilt}];
                     row[0] += found;
                     row[1] += plainFound;
                     row[2] += 1;
@@ -310,14 +318,17 @@ void BM_SyntheticAccuracy(benchmark::State& state) {
             ours += static_cast<int>(t.processFrame(f).size());
             theirs += static_cast<int>(plain.detect(f).size());
         }
-        std::printf("\n%-8s %-22s %-22s\n", "tilt", "tracker (2 frames)", "plain (1 frame)");
-        for (const auto& [tilt, row] : table) {
-            std::printf("%-8.0f %3d/%-3d = %5.1f%%        %3d/%-3d = %5.1f%%\n", tilt, row[0],
-                        row[2], 100.0 * row[0] / row[2], row[1], row[2], 100.0 * row[1] / row[2]);
-            state.counters["recall_" + std::to_string(static_cast<int>(tilt))] =
-                static_cast<double>(row[0]) / row[2];
-            state.counters["plain_recall_" + std::to_string(static_cast<int>(tilt))] =
-                static_cast<double>(row[1]) / row[2];
+        std::printf("\n%-8s %-6s %-22s %-22s\n", "surface", "tilt", "tracker (2 frames)",
+                    "plain (1 frame)");
+        for (const auto& [key, row] : table) {
+            const auto [radius, tilt] = key;
+            std::printf("%-8s %-6.0f %3d/%-3d = %5.1f%%        %3d/%-3d = %5.1f%%\n",
+                        radius > 0 ? "globe" : "flat", tilt, row[0], row[2],
+                        100.0 * row[0] / row[2], row[1], row[2], 100.0 * row[1] / row[2]);
+            const std::string name =
+                std::string(radius > 0 ? "globe_" : "") + std::to_string(static_cast<int>(tilt));
+            state.counters["recall_" + name] = static_cast<double>(row[0]) / row[2];
+            state.counters["plain_recall_" + name] = static_cast<double>(row[1]) / row[2];
         }
         std::printf("false positives in %zu frames without targets: tracker %d, plain %d\n\n",
                     negatives.size(), ours, theirs);
