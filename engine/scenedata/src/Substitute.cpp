@@ -2,41 +2,12 @@
 
 #include <cstdio>
 
+#include "engine/JsonQuote.h"
 #include "engine/scenedata/SceneDataError.h"
 
 namespace engine::scenedata::detail {
 
 namespace {
-
-void appendEscaped(std::string& out, std::string_view value) {
-    for (char c : value) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
-    }
-}
 
 bool isNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -82,7 +53,7 @@ std::string substitute(std::string_view text, const Params& params, const std::s
                 (given.empty() ? std::string("no parameters given") : "given: " + given) + ")" +
                 context);
         }
-        appendEscaped(out, it->second);
+        appendJsonEscaped(out, it->second);
         i = end + 1;
     }
     return out;

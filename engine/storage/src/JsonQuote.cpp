@@ -1,10 +1,9 @@
-#include "JsonQuote.h"
+#include "engine/JsonQuote.h"
 
-namespace engine::detail {
+namespace engine {
 
-void appendJsonString(std::string& out, std::string_view text) {
+void appendJsonEscaped(std::string& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
@@ -39,7 +38,12 @@ void appendJsonString(std::string& out, std::string_view text) {
                 }
         }
     }
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    appendJsonEscaped(out, text);
     out += '"';
 }
 
-}  // namespace engine::detail
+}  // namespace engine

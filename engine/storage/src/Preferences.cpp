@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "FileRead.h"
-#include "JsonQuote.h"
+#include "engine/JsonQuote.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 
@@ -113,20 +113,20 @@ std::string serialize(const std::map<std::string, Preferences::Value, std::less<
     for (const auto& [key, value] : values) {
         out += first ? "\n    " : ",\n    ";
         first = false;
-        detail::appendJsonString(out, key);
+        appendJsonString(out, key);
         out += ": {";
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            detail::appendJsonString(out, intTag);
+            appendJsonString(out, intTag);
             out += ": ";
             out += std::to_string(*i);
         } else if (const auto* f = std::get_if<float>(&value)) {
-            detail::appendJsonString(out, floatTag);
+            appendJsonString(out, floatTag);
             out += ": ";
             appendFloat(out, *f);
         } else {
-            detail::appendJsonString(out, textTag);
+            appendJsonString(out, textTag);
             out += ": ";
-            detail::appendJsonString(out, std::get<std::string>(value));
+            appendJsonString(out, std::get<std::string>(value));
         }
         out += '}';
     }
