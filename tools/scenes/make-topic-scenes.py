@@ -51,7 +51,7 @@ TOPICS = {
                obj="VRObj"),
 }
 
-GLOBE_RADIUS = 0.2  # the topic globe's sphere is scaled 0.4
+GLOBE_RADIUS = 0.15  # a 30 cm globe: the topic globe's sphere is scaled 0.3
 OBJECT_SCALE = 0.03  # a topic object's size on the globe
 CARD = [0.8, 1.0]  # a picture card's width and height (160 x 200 pixels)
 SHOW_HEIGHT = 0.34  # a show object's height in front of the fixed camera (the view is 0.715)
