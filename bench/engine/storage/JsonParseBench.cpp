@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchTempFolder.h"
 #include "engine/Json.h"
 #include "engine/Resources.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ BENCHMARK(parseAndRead)->Name("CityList/ParseAndReadAll")->Unit(benchmark::kMill
 
 // From the packaged file (in the page cache) to a parsed document.
 void loadResource(benchmark::State& state) {
-    const engine::bench::TempFolder assets;
+    const testsupport::TempDir assets;
     std::filesystem::create_directories(assets.path() / "File/Json");
     std::ofstream(assets.path() / "File/Json/ChinaCity.json", std::ios::binary) << cityList();
     const engine::Resources resources(assets.path());

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchTempFolder.h"
 #include "engine/Preferences.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
 // One durable settings write (temp file, fsync, rename, folder fsync) on the temp folder's disk.
 void preferenceWrite(benchmark::State& state) {
-    const engine::bench::TempFolder folder;
+    const testsupport::TempDir folder;
     engine::Preferences preferences(folder.path());
     std::int32_t value = 0;
     for (auto _ : state)

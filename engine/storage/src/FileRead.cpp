@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "FileDescriptor.h"
+
 namespace engine::detail {
 
 namespace {
@@ -16,26 +18,11 @@ namespace {
                             std::string(what) + " " + path.string());
 }
 
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 }  // namespace
 
 template <typename Buffer>
 std::optional<Buffer> readFile(const std::filesystem::path& path, std::size_t spare) {
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;

@@ -12,12 +12,15 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "FileDescriptor.h"
 #include "FileRead.h"
-#include "engine/JsonQuote.h"
 #include "engine/Json.h"
+#include "engine/JsonQuote.h"
 #include "engine/Log.h"
 
 namespace engine {
+
+using detail::FileDescriptor;
 
 namespace {
 
@@ -29,36 +32,15 @@ constexpr std::string_view textTag = "text";
     throw std::system_error(error, std::generic_category(), what);
 }
 
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closing reports write-back errors that fsync may not have, so it is checked.
-    int release() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-  private:
-    int fd_;
-};
-
 void syncFolder(const std::filesystem::path& folder) {
-    const Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0 || ::fsync(fd.get()) != 0)
         throwErrno(errno, "cannot sync folder " + folder.string());
 }
 
 // Writes and syncs the whole file; on failure the partial file is removed.
 void writeSynced(const std::filesystem::path& path, std::string_view content) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (fd.get() < 0)
         throwErrno(errno, "cannot create " + path.string());
     const auto fail = [&](const char* what) {

@@ -19,9 +19,10 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::write(std::string_view name, std::string_view content) const {
+std::string TempDir::write(const std::filesystem::path& name, std::string_view content) const {
     const std::filesystem::path file = path_ / name;
-    std::ofstream out(file, std::ios::binary);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!out)
         throw std::runtime_error("cannot write " + file.string());

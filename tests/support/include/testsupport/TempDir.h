@@ -16,8 +16,9 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // Writes a file in the folder and returns its full path.
-    std::string write(std::string_view name, std::string_view content) const;
+    // Writes a file at `name` below the folder (making folders on the way) and returns its full
+    // path.
+    std::string write(const std::filesystem::path& name, std::string_view content) const;
 
   private:
     std::filesystem::path path_;

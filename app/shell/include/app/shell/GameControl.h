@@ -12,16 +12,9 @@ namespace globelens {
 // The global control: lives across every scene, applies the settings messages, starts the
 // first scene change and quits on a double press of the back key. Its exit tip also serves
 // other areas as a short notice (showTip).
-class GameControl : public GameBase {
+class GameControl : public GameBase, public SettingKeys {
   public:
     EventArgsExample EventArgs;
-    std::string AudioStr = "Audio";
-    std::string AudioEffectStr = "AudioEffect";
-    std::string LanguageStr = "Language";
-    std::string ChooseStr = "Choose";
-    std::string EarthStr = "Earth";
-    std::string QuestionStr = "Question";
-    std::string AuthStr = "Auth";
     bool IsTiming = false;
     float CountDown = 0;
     bool isExit = false;

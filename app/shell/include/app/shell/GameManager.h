@@ -11,9 +11,8 @@ class Preferences;
 
 namespace globelens {
 
-// The stored settings: their keys, and getters that create a missing key with its default.
-class GameManager final : public Manager<GameManager> {
-  public:
+// The keys of the stored settings, known to the manager and to the global control alike.
+struct SettingKeys {
     std::string AudioStr = "Audio";
     std::string AudioEffectStr = "AudioEffect";
     std::string LanguageStr = "Language";
@@ -21,7 +20,11 @@ class GameManager final : public Manager<GameManager> {
     std::string EarthStr = "Earth";
     std::string QuestionStr = "Question";
     std::string AuthStr = "Auth";
+};
 
+// The stored settings: getters that create a missing key with its default.
+class GameManager final : public Manager<GameManager>, public SettingKeys {
+  public:
     bool isExit = false;
     bool isInitAR = false;
 
