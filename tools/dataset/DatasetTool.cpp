@@ -85,6 +85,22 @@ std::optional<int> parseInt(const std::string& text) {
     return v;
 }
 
+// Reads the whole-number option `name` into `value` when it is given; false (after a message)
+// when it is not a number from `low` to `high`.
+bool intOption(const Options& o, const std::string& name, int low, int high, int& value,
+               std::ostream& err) {
+    const auto it = o.values.find(name);
+    if (it == o.values.end())
+        return true;
+    const auto v = parseInt(it->second);
+    if (!v || *v < low || *v > high) {
+        err << "globelens-dataset: " << name << " must be " << low << " to " << high << "\n";
+        return false;
+    }
+    value = *v;
+    return true;
+}
+
 // A positive width from an option, or `fallback` when the option is absent.
 bool widthOption(const Options& o, double& width, std::ostream& err) {
     const auto it = o.values.find("--width");
@@ -173,24 +189,16 @@ std::optional<std::vector<TargetPicture>> loadTargets(const Options& o, double w
 BuildOptions buildOptions(const Options& o, std::ostream& err, bool& ok) {
     BuildOptions b;
     ok = true;
-    if (const auto it = o.values.find("--views"); it != o.values.end()) {
-        const auto v = parseInt(it->second);
-        if (!v || *v < 4 || *v > 1000) {
-            err << "globelens-dataset: --views must be 4 to 1000\n";
-            ok = false;
-        } else {
-            b.trainingViews = *v;
-        }
-    }
-    if (const auto it = o.values.find("--features"); it != o.values.end()) {
-        const auto v = parseInt(it->second);
-        if (!v || *v < 20 || *v > 20000) {
-            err << "globelens-dataset: --features must be 20 to 20000\n";
-            ok = false;
-        } else {
-            b.keptFeatures = *v;
-        }
-    }
+    int views = b.trainingViews;
+    int features = b.keptFeatures;
+    if (intOption(o, "--views", 4, 1000, views, err))
+        b.trainingViews = views;
+    else
+        ok = false;
+    if (intOption(o, "--features", 20, 20000, features, err))
+        b.keptFeatures = features;
+    else
+        ok = false;
     return b;
 }
 
@@ -288,13 +296,8 @@ int rate(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return kUsageError;
     }
     int minStars = 0;
-    if (const auto it = o->values.find("--min-stars"); it != o->values.end()) {
-        const auto v = parseInt(it->second);
-        if (!v || *v < 0 || *v > 5) {
-            err << "globelens-dataset: --min-stars must be 0 to 5\n";
-            return kUsageError;
-        }
-        minStars = *v;
+    if (!intOption(*o, "--min-stars", 0, 5, minStars, err)) {
+        return kUsageError;
     }
     if (o->positional.size() == 1 && fs::path(o->positional[0]).extension() == ".xml") {
         const auto dataset = Dataset::load(o->positional[0]);
@@ -343,13 +346,8 @@ int sheet(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         return kUsageError;
     }
     int dpi = 300;
-    if (const auto it = o->values.find("--dpi"); it != o->values.end()) {
-        const auto v = parseInt(it->second);
-        if (!v || *v < 36 || *v > 1200) {
-            err << "globelens-dataset: --dpi must be 36 to 1200\n";
-            return kUsageError;
-        }
-        dpi = *v;
+    if (!intOption(*o, "--dpi", 36, 1200, dpi, err)) {
+        return kUsageError;
     }
     SheetLayout layout;
     if (const auto it = o->values.find("--paper"); it != o->values.end()) {
