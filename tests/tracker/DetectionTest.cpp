@@ -63,8 +63,9 @@ std::unique_ptr<tracker::SyntheticCamera> viewCamera(const View& v, std::size_t 
 
 // A target covering a tenth of the frame is found on the second frame (detected on the first,
 // confirmed by following it into the second), clean or noisy and blurred, at every tilt up to
-// 45 degrees (all but rare views; the benchmark reports the measured share). At 60 degrees ORB
-// features are scarce at this size; there at least seven in ten views are found that fast.
+// 45 degrees (all but rare views; the benchmark reports the measured share). At 60 degrees the
+// plain search rarely gets enough matches and the search through tilted views of the frame
+// has to find it; there at least eight in ten views are found that fast.
 TEST(Detection, FindsATargetCoveringATenthOfTheFrameWithinTwoFrames) {
     std::vector<View> views;
     for (double tilt : {0.0, 30.0, 45.0, 60.0}) {
@@ -97,7 +98,7 @@ TEST(Detection, FindsATargetCoveringATenthOfTheFrameWithinTwoFrames) {
                     n);
     }
     EXPECT_GE(found[45.0] * 10, total[45.0] * 9);
-    EXPECT_GE(found[60.0] * 10, total[60.0] * 7);
+    EXPECT_GE(found[60.0] * 10, total[60.0] * 8);
 }
 
 // Poses at the Found event and after a second of tracking, against the rendered truth.

@@ -100,13 +100,16 @@ void DescriptorIndex::build() {
         }
         auto& buckets = buckets_[static_cast<std::size_t>(t)];
         auto& copies = bucketDescriptors_[static_cast<std::size_t>(t)];
+        auto& slots = bucketSlots_[static_cast<std::size_t>(t)];
         buckets.assign(entries_.size(), 0);
         copies.assign(entries_.size(), Descriptor{});
+        slots.assign(entries_.size(), 0);
         std::vector<std::uint32_t> fill(offsets.begin(), offsets.end() - 1);
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const std::uint32_t at = fill[keys[i]]++;
             buckets[at] = static_cast<std::uint32_t>(i);
             copies[at] = descriptors_[i];
+            slots[at] = entries_[i].slot;
         }
     }
 }
@@ -122,6 +125,9 @@ void DescriptorIndex::clear() {
         b.clear();
     }
     for (auto& b : bucketDescriptors_) {
+        b.clear();
+    }
+    for (auto& b : bucketSlots_) {
         b.clear();
     }
 }
@@ -145,9 +151,14 @@ void DescriptorIndex::match(const cv::Mat& queries, const std::vector<std::uint8
             const auto& offsets = offsets_[static_cast<std::size_t>(t)];
             const auto& buckets = buckets_[static_cast<std::size_t>(t)];
             const auto& copies = bucketDescriptors_[static_cast<std::size_t>(t)];
+            const auto& slots = bucketSlots_[static_cast<std::size_t>(t)];
             for (int probe = -1; probe < kKeyBits; ++probe) {
                 const std::uint32_t pk = probe < 0 ? k : k ^ (1u << probe);
                 for (std::uint32_t i = offsets[pk]; i < offsets[pk + 1]; ++i) {
+                    const std::uint32_t slot = slots[i];
+                    if (slot >= slotEnabled.size() || slotEnabled[slot] == 0) {
+                        continue;
+                    }
                     // An entry found through several tables is seen several times; that only
                     // repeats its distance, which changes neither the best nor the second.
                     const int distance = hamming(d, copies[i]);
@@ -155,10 +166,6 @@ void DescriptorIndex::match(const cv::Mat& queries, const std::vector<std::uint8
                         continue;
                     }
                     const std::uint32_t e = buckets[i];
-                    const std::uint32_t slot = entries_[e].slot;
-                    if (slot >= slotEnabled.size() || slotEnabled[slot] == 0) {
-                        continue;
-                    }
                     near.emplace_back(distance, e);
                     if (distance < best) {
                         best = distance;

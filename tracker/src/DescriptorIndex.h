@@ -61,6 +61,7 @@ class DescriptorIndex {
     // reads memory front to back instead of jumping around the whole index.
     std::array<std::vector<std::uint32_t>, kTables> buckets_;
     std::array<std::vector<Descriptor>, kTables> bucketDescriptors_;
+    std::array<std::vector<std::uint32_t>, kTables> bucketSlots_;
 };
 
 }  // namespace tracker

@@ -23,19 +23,23 @@ void Detector::extract(const cv::Mat& grey, FrameFeatures& out) const {
     extractor_.extract(grey, out);
 }
 
-std::vector<Detection> Detector::detect(const FrameFeatures& features, cv::Size frameSize,
-                                        const std::vector<std::uint8_t>& enabled,
+void Detector::match(const FrameFeatures& features, const std::vector<std::uint8_t>& enabled,
+                     std::vector<DescriptorIndex::Match>& out) const {
+    index_.match(features.descriptors, enabled, out);
+}
+
+std::vector<Detection> Detector::detect(const std::vector<cv::KeyPoint>& keypoints,
+                                        const std::vector<DescriptorIndex::Match>& matches,
+                                        cv::Size frameSize,
                                         const std::function<const std::vector<cv::Mat>&()>& pyramid,
-                                        int maxDetections, int* candidates) const {
+                                        int maxDetections, Search* search) const {
     std::vector<Detection> found;
-    if (candidates != nullptr) {
-        *candidates = 0;
-    }
-    if (targets_.empty() || features.keypoints.empty() || maxDetections <= 0) {
+    Search local;
+    Search& out = search != nullptr ? *search : local;
+    out = Search{};
+    if (targets_.empty() || keypoints.empty() || maxDetections <= 0) {
         return found;
     }
-    std::vector<DescriptorIndex::Match> matches;
-    index_.match(features.descriptors, enabled, matches);
 
     // Good matches grouped by target: (frame keypoint, index entry).
     struct Pair {
@@ -61,6 +65,7 @@ std::vector<Detection> Detector::detect(const FrameFeatures& features, cv::Size 
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return perSlot[a].size() > perSlot[b].size();
     });
+    out.ranked = order;
     if (static_cast<int>(order.size()) > thresholds_.maxCandidates) {
         order.resize(static_cast<std::size_t>(thresholds_.maxCandidates));
     }
@@ -69,9 +74,7 @@ std::vector<Detection> Detector::detect(const FrameFeatures& features, cv::Size 
         if (static_cast<int>(found.size()) >= maxDetections) {
             break;
         }
-        if (candidates != nullptr) {
-            ++*candidates;
-        }
+        ++out.candidates;
         auto& pairs = perSlot[slot];
         // Best matches first: the PROSAC-style sampler of RHO tries them first, so a true
         // target converges in a few dozen iterations and a false one costs little.
@@ -83,7 +86,7 @@ std::vector<Detection> Detector::detect(const FrameFeatures& features, cv::Size 
         for (const Pair& p : pairs) {
             const auto& entry = index_.entry(p.entry);
             source.emplace_back(entry.x, entry.y);
-            destination.push_back(features.keypoints[static_cast<std::size_t>(p.query)].pt);
+            destination.push_back(keypoints[static_cast<std::size_t>(p.query)].pt);
         }
         std::vector<std::uint8_t> inlierMask;
         const cv::Mat h = cv::findHomography(source, destination, cv::RHO, thresholds_.ransacPixels,
@@ -92,6 +95,7 @@ std::vector<Detection> Detector::detect(const FrameFeatures& features, cv::Size 
             continue;
         }
         const int inliers = cv::countNonZero(inlierMask);
+        out.bestRejectedInliers = std::max(out.bestRejectedInliers, inliers);
         if (inliers < thresholds_.minInliers) {
             continue;
         }

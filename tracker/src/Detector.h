@@ -49,16 +49,30 @@ class Detector {
     void setTargets(std::vector<const TargetData*> targets);
     std::size_t targetCount() const { return targets_.size(); }
     const TargetData& target(std::uint32_t slot) const { return *targets_[slot]; }
+    std::uint32_t slotOf(std::uint32_t entry) const { return index_.entry(entry).slot; }
 
     void extract(const cv::Mat& grey, FrameFeatures& out) const;
 
-    // `enabled[slot]` 0 leaves a target out. `pyramid` yields the frame at halving sizes; it
-    // is only asked for when a candidate needs checking. `candidates` receives how many
-    // targets got as far as a homography fit.
-    std::vector<Detection> detect(const FrameFeatures& features, cv::Size frameSize,
-                                  const std::vector<std::uint8_t>& enabled,
+    // One match per feature row; `enabled[slot]` 0 leaves a target out.
+    void match(const FrameFeatures& features, const std::vector<std::uint8_t>& enabled,
+               std::vector<DescriptorIndex::Match>& out) const;
+
+    struct Search {
+        // Targets that got as far as a homography fit.
+        int candidates = 0;
+        // Targets with enough matches to be considered, most matches first.
+        std::vector<std::uint32_t> ranked;
+        // Most inliers of a fit that was turned down.
+        int bestRejectedInliers = 0;
+    };
+
+    // Targets among `matches` (one per keypoint). `pyramid` yields the frame at halving
+    // sizes; it is only asked for when a candidate needs checking.
+    std::vector<Detection> detect(const std::vector<cv::KeyPoint>& keypoints,
+                                  const std::vector<DescriptorIndex::Match>& matches,
+                                  cv::Size frameSize,
                                   const std::function<const std::vector<cv::Mat>&()>& pyramid,
-                                  int maxDetections, int* candidates = nullptr) const;
+                                  int maxDetections, Search* search = nullptr) const;
 
     const Thresholds& thresholds() const { return thresholds_; }
 

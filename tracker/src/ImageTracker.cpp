@@ -9,6 +9,7 @@
 #include "PoseSolver.h"
 #include "QuadCheck.h"
 #include "Thumbnail.h"
+#include "TiltedViews.h"
 #include "tracker/Log.h"
 
 namespace tracker {
@@ -21,6 +22,13 @@ constexpr int kCheckInterval = 5;
 constexpr double kKeepCorrelation = 0.15;
 // Less of the outline than this inside the frame: the target has left.
 constexpr double kMinVisibleShare = 0.1;
+// The search through tilted views of the frame: foreshortening of a 60 degree tilt, in four
+// directions, for the targets the plain search ranked highest.
+constexpr double kTiltedForeshortening = 2.0;
+constexpr int kTiltedDirections = 4;
+constexpr int kTiltedFeatures = 500;
+constexpr std::size_t kTiltedCandidates = 6;
+constexpr int kTiltedNearMissInliers = 6;
 
 struct Track {
     DatasetId dataset = 0;
@@ -70,6 +78,7 @@ struct ImageTracker::Impl {
     DatasetId nextId = 1;
     std::vector<Slot> slots;
     Detector detector;
+    TiltedViews tilted;
     std::vector<Track> tracks;
     bool running = true;
     EventCallback callback;
@@ -78,12 +87,16 @@ struct ImageTracker::Impl {
     bool haveTimestamp = false;
     double lastTimestamp = 0.0;
     FrameFeatures features;
+    FrameFeatures tiltedFeatures;
+    std::vector<DescriptorIndex::Match> matches;
+    std::vector<DescriptorIndex::Match> tiltedMatches;
 
     explicit Impl(TrackerConfig c)
         : config(c),
           intrinsics(c.intrinsics),
           intrinsicsFromUser(c.intrinsics.valid()),
-          detector(c.frameFeatures) {}
+          detector(c.frameFeatures),
+          tilted(kTiltedForeshortening, kTiltedDirections, kTiltedFeatures) {}
 
     const TargetData& targetOf(const Track& t) const {
         return datasets.at(t.dataset).dataset.targets()[t.target];
@@ -185,6 +198,36 @@ struct ImageTracker::Impl {
         t.smooth = Pose::fromQuaternion(filtered, translation);
     }
 
+    // Searches again with features of tilted views of the frame added, for the targets the
+    // plain search ranked highest.
+    std::vector<Detection> searchTilted(const cv::Mat& grey,
+                                        const std::vector<std::uint32_t>& ranked,
+                                        const std::function<const Pyramid&()>& pyramid, int room) {
+        std::vector<std::uint8_t> likely(slots.size(), 0);
+        for (std::size_t i = 0; i < ranked.size() && i < kTiltedCandidates; ++i) {
+            likely[ranked[i]] = 1;
+        }
+        tiltedFeatures.keypoints.clear();
+        tiltedFeatures.descriptors = cv::Mat();
+        tilted.extract(grey, tiltedFeatures);
+        detector.match(tiltedFeatures, likely, tiltedMatches);
+        std::vector<cv::KeyPoint> keypoints = features.keypoints;
+        keypoints.insert(keypoints.end(), tiltedFeatures.keypoints.begin(),
+                         tiltedFeatures.keypoints.end());
+        std::vector<DescriptorIndex::Match> all = matches;
+        for (DescriptorIndex::Match& m : all) {
+            if (m.entry != DescriptorIndex::Match::kNone && !likely[detector.slotOf(m.entry)]) {
+                m = DescriptorIndex::Match{};
+            }
+        }
+        all.insert(all.end(), tiltedMatches.begin(), tiltedMatches.end());
+        Detector::Search searched;
+        std::vector<Detection> found =
+            detector.detect(keypoints, all, grey.size(), pyramid, room, &searched);
+        stats.candidates += searched.candidates;
+        return found;
+    }
+
     std::vector<TargetEvent> process(const ImageView& view, double timestamp, std::uint64_t index);
 };
 
@@ -269,8 +312,17 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
             }
         }
         const int room = config.maxTrackedTargets - following;
-        const std::vector<Detection> detections =
-            detector.detect(features, size, enabled, pyramid, room, &stats.candidates);
+        detector.match(features, enabled, matches);
+        Detector::Search searched;
+        std::vector<Detection> detections =
+            detector.detect(features.keypoints, matches, size, pyramid, room, &searched);
+        stats.candidates = searched.candidates;
+        // The tilted search costs about three plain ones; it runs only while nothing is followed
+        // and the plain search came close (a fit short of the inliers or turned down).
+        if (detections.empty() && following == 0 &&
+            searched.bestRejectedInliers >= kTiltedNearMissInliers) {
+            detections = searchTilted(grey, searched.ranked, pyramid, room);
+        }
         for (const Detection& d : detections) {
             const TargetData& target = detector.target(d.slot);
             auto existing = std::find_if(tracks.begin(), tracks.end(),
