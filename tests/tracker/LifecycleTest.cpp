@@ -102,6 +102,54 @@ TEST_F(Lifecycle, ASingleFrameNeitherFindsNorLoses) {
     EXPECT_EQ(tracker_.targetState("12")->missedFrames, 0);
 }
 
+// A cut: the picture in front of the camera is replaced by another target at the same place.
+// The followed target must be given up within the hysteresis and the new one found.
+TEST_F(Lifecycle, ATargetSwappedForAnotherIsLostAndTheNewOneFound) {
+    struct Cut {
+        int before;
+        int after;
+        double tilt;
+        double noise;
+    };
+    // 2 and 3 are alike enough that the followed points stay put across the cut.
+    for (const Cut& cut : {Cut{5, 18, 10.0, 0.0}, Cut{14, 27, 35.0, 3.0}, Cut{2, 3, 20.0, 0.0},
+                           Cut{2, 3, 40.0, 6.0}}) {
+        const std::string before = std::to_string(cut.before), after = std::to_string(cut.after);
+        SCOPED_TRACE(before + " swapped for " + after);
+        events_.clear();
+        tracker_.stop();
+        tracker_.start();
+        constexpr std::uint64_t kCut = 20;
+        const tracker::Pose pose = scenes::viewPose(0.2, cut.tilt, 30.0, 10.0);
+        auto camera = scenes::clutteredCamera(cut.before, 17);
+        tracker::SyntheticEffects effects;
+        effects.noiseSigma = cut.noise;
+        effects.blurSigma = 0.2 * cut.noise;
+        camera->setEffects(effects);
+        camera->addTarget(scenes::targetPicture(cut.before), scenes::kTargetWidth,
+                          [pose](std::uint64_t i) {
+                              return i < kCut ? std::optional<tracker::Pose>(pose) : std::nullopt;
+                          });
+        camera->addTarget(scenes::targetPicture(cut.after), scenes::kTargetWidth,
+                          [pose](std::uint64_t i) {
+                              return i >= kCut ? std::optional<tracker::Pose>(pose) : std::nullopt;
+                          });
+        run(*camera, 0, kCut);
+        ASSERT_EQ(first(TargetEvent::Kind::Found, before), 1u);
+        run(*camera, kCut, kCut + 15);
+        const auto lost = first(TargetEvent::Kind::Lost, before);
+        ASSERT_TRUE(lost) << "still following the picture that was taken away";
+        EXPECT_LT(*lost, kCut + static_cast<std::uint64_t>(tracker_.config().framesToLose));
+        const auto found = first(TargetEvent::Kind::Found, after);
+        ASSERT_TRUE(found);
+        EXPECT_LE(*found, kCut + static_cast<std::uint64_t>(tracker_.config().framesToLose));
+        EXPECT_EQ(count(TargetEvent::Kind::Lost, before), 1);
+        EXPECT_EQ(count(TargetEvent::Kind::Found, after), 1);
+        EXPECT_FALSE(tracker_.targetState(before));
+        EXPECT_TRUE(tracker_.targetState(after));
+    }
+}
+
 TEST_F(Lifecycle, FollowsTwoTargetsAtOnce) {
     auto camera = scenes::clutteredCamera(0, 13);
     const tracker::Pose left = scenes::viewPose(0.12, 20.0, 0.0, -10.0, -0.17, 0.0);

@@ -20,6 +20,15 @@ namespace {
 constexpr int kCheckInterval = 5;
 // Below this correlation a followed target counts as not seen for the frame.
 constexpr double kKeepCorrelation = 0.15;
+// The followed points' windows differing this many times more than usual between two frames
+// (plus a margin for noise) means what they rest on changed at once: the picture was swapped
+// or covered. The thumbnail then judges the frame at once, and must keep this share of the
+// correlation it had at its last check.
+constexpr double kSuddenChange = 2.0;
+constexpr double kSuddenChangeMargin = 6.0;
+constexpr double kHoldCorrelationShare = 0.6;
+// Two followed outlines sharing more than this of the smaller one's area are one place.
+constexpr double kMaxOverlap = 0.5;
 // Less of the outline than this inside the frame: the target has left.
 constexpr double kMinVisibleShare = 0.1;
 // The search through tilted views of the frame: foreshortening of a 60 degree tilt, in four
@@ -38,6 +47,9 @@ struct Track {
     int goodFrames = 0;
     int missed = 0;
     int sinceCheck = 0;
+    // Correlation with the thumbnail at the last check, and the points' usual residual.
+    double lastCorrelation = 0.0;
+    double usualResidual = -1.0;
     std::uint64_t lastSeen = 0;
     PointTracker points;
     std::shared_ptr<const Pyramid> reference;
@@ -228,6 +240,31 @@ struct ImageTracker::Impl {
         return found;
     }
 
+    // Two targets cannot lie in one place: where two outlines followed in this frame mostly
+    // overlap, the one that agrees less with its thumbnail counts as not seen. After a cut to
+    // another target, the old target's points may go on following the new picture.
+    void settleOverlaps(std::vector<std::uint8_t>& ok,
+                        const std::function<const Pyramid&()>& pyramid) {
+        std::vector<double> correlation(tracks.size(), 2.0);
+        auto correlationOf = [&](std::size_t i) {
+            if (correlation[i] > 1.5) {
+                const TargetData& target = targetOf(tracks[i]);
+                correlation[i] = thumbnailCorrelation(pyramid(), tracks[i].points.homography(),
+                                                      target.pictureWidth, target.pictureHeight,
+                                                      target.thumbnail);
+            }
+            return correlation[i];
+        };
+        for (std::size_t i = 0; i < tracks.size(); ++i) {
+            for (std::size_t j = i + 1; j < tracks.size() && ok[i]; ++j) {
+                if (!ok[j] || overlapShare(tracks[i].corners, tracks[j].corners) < kMaxOverlap) {
+                    continue;
+                }
+                ok[correlationOf(i) < correlationOf(j) ? i : j] = 0;
+            }
+        }
+    }
+
     std::vector<TargetEvent> process(const ImageView& view, double timestamp, std::uint64_t index);
 };
 
@@ -266,19 +303,32 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
             good = corners && plausibleQuad(*corners, size) &&
                    visibleShare(*corners, size) >= kMinVisibleShare;
         }
-        if (good && (!t.confirmed || ++t.sinceCheck >= kCheckInterval)) {
+        const bool changed =
+            good && t.usualResidual >= 0.0 &&
+            t.points.residual() > kSuddenChange * t.usualResidual + kSuddenChangeMargin;
+        if (good && (!t.confirmed || changed || ++t.sinceCheck >= kCheckInterval)) {
             t.sinceCheck = 0;
             const double correlation =
                 thumbnailCorrelation(pyramid(), t.points.homography(), target.pictureWidth,
                                      target.pictureHeight, target.thumbnail);
+            const bool judged = correlation >= -0.5;
             // A target mostly outside the frame cannot be judged; a confirmed one keeps going.
             if (t.confirmed) {
-                good = correlation < -0.5 || correlation >= kKeepCorrelation;
+                good = !judged || correlation >= kKeepCorrelation;
+                if (changed && judged) {
+                    good = good && correlation >= kHoldCorrelationShare * t.lastCorrelation;
+                }
             } else {
                 good = correlation >= detector.thresholds().requiredCorrelation(t.points.inliers());
             }
+            if (good && judged) {
+                t.lastCorrelation = correlation;
+            }
         }
         if (good) {
+            t.usualResidual = t.usualResidual < 0.0
+                                  ? t.points.residual()
+                                  : 0.8 * t.usualResidual + 0.2 * t.points.residual();
             t.corners = *corners;
             t.reference = current;
             if (t.points.wornOut()) {
@@ -335,6 +385,8 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
                     t.reference = current;
                     t.corners = *projectCorners(d.pictureToFrame, target.pictureWidth,
                                                 target.pictureHeight);
+                    t.lastCorrelation = d.correlation;
+                    t.usualResidual = -1.0;
                     ok[static_cast<std::size_t>(existing - tracks.begin())] = 1;
                 }
                 continue;
@@ -357,6 +409,8 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
             ok.push_back(1);
         }
     }
+
+    settleOverlaps(ok, pyramid);
 
     // Poses, hysteresis and events.
     std::vector<TargetEvent> events;

@@ -1,5 +1,6 @@
 #include "PointTracker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -81,11 +82,22 @@ bool PointTracker::track(const Pyramid& previous, const Pyramid& current) {
     const cv::Size window(kFlowWindow, kFlowWindow);
     std::vector<cv::Point2f> forward, backward;
     std::vector<std::uint8_t> statusForward, statusBackward;
-    std::vector<float> error;
+    std::vector<float> error, backwardError;
     cv::calcOpticalFlowPyrLK(previous, current, framePoints_, forward, statusForward, error, window,
                              kFlowLevels, criteria);
-    cv::calcOpticalFlowPyrLK(current, previous, forward, backward, statusBackward, error, window,
-                             kFlowLevels, criteria);
+    std::vector<float> residuals;
+    for (std::size_t i = 0; i < error.size(); ++i) {
+        if (statusForward[i]) {
+            residuals.push_back(error[i]);
+        }
+    }
+    if (!residuals.empty()) {
+        const auto middle = residuals.begin() + static_cast<std::ptrdiff_t>(residuals.size() / 2);
+        std::nth_element(residuals.begin(), middle, residuals.end());
+        residual_ = *middle;
+    }
+    cv::calcOpticalFlowPyrLK(current, previous, forward, backward, statusBackward, backwardError,
+                             window, kFlowLevels, criteria);
     const cv::Size size = current.front().size();
     std::vector<cv::Point2f> keptFrame, keptPicture;
     for (std::size_t i = 0; i < framePoints_.size(); ++i) {

@@ -29,6 +29,10 @@ class PointTracker {
 
     const cv::Matx33d& homography() const { return homography_; }
     int inliers() const { return inliers_; }
+    // Median grey-level difference between the followed points' windows in the last two
+    // frames tracked: small while the same picture is followed, large when what the points
+    // rest on has changed under them.
+    double residual() const { return residual_; }
     // Enough points have been lost that new ones should be picked.
     bool wornOut() const;
 
@@ -36,6 +40,7 @@ class PointTracker {
     int maxPoints_;
     int seeded_ = 0;
     int inliers_ = 0;
+    double residual_ = 0.0;
     cv::Matx33d homography_ = cv::Matx33d::eye();
     std::vector<cv::Point2f> framePoints_;
     std::vector<cv::Point2f> picturePoints_;

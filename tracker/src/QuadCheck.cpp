@@ -1,5 +1,6 @@
 #include "QuadCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <vector>
@@ -50,11 +51,31 @@ bool plausibleQuad(const std::array<cv::Point2d, 4>& c, cv::Size frame) {
     return ratioX < 4.0 && ratioY < 4.0;
 }
 
-double visibleShare(const std::array<cv::Point2d, 4>& c, cv::Size frame) {
+namespace {
+
+std::vector<cv::Point2f> polygon(const std::array<cv::Point2d, 4>& c) {
     std::vector<cv::Point2f> quad;
     for (const auto& p : c) {
         quad.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
     }
+    return quad;
+}
+
+}  // namespace
+
+double overlapShare(const std::array<cv::Point2d, 4>& a, const std::array<cv::Point2d, 4>& b) {
+    const std::vector<cv::Point2f> pa = polygon(a), pb = polygon(b);
+    const double smaller = std::min(std::abs(cv::contourArea(pa)), std::abs(cv::contourArea(pb)));
+    if (smaller <= 0.0) {
+        return 0.0;
+    }
+    std::vector<cv::Point2f> inside;
+    const float overlap = cv::intersectConvexConvex(pa, pb, inside, true);
+    return std::clamp(overlap / smaller, 0.0, 1.0);
+}
+
+double visibleShare(const std::array<cv::Point2d, 4>& c, cv::Size frame) {
+    const std::vector<cv::Point2f> quad = polygon(c);
     const double area = std::abs(cv::contourArea(quad));
     if (area <= 0.0) {
         return 0.0;

@@ -18,4 +18,7 @@ bool plausibleQuad(const std::array<cv::Point2d, 4>& corners, cv::Size frame);
 // Share of the quad's area that lies inside the frame, 0..1.
 double visibleShare(const std::array<cv::Point2d, 4>& corners, cv::Size frame);
 
+// Area the two quads share, as a share of the smaller one's area, 0..1.
+double overlapShare(const std::array<cv::Point2d, 4>& a, const std::array<cv::Point2d, 4>& b);
+
 }  // namespace tracker
