@@ -8,8 +8,9 @@
 
 namespace globelens {
 
-std::unique_ptr<NoticeCenter> NoticeCenter::Instance;
-std::atomic<NoticeCenter*> NoticeCenter::published{nullptr};
+NoticeCenter* NoticeCenter::Instance = nullptr;
+std::atomic<bool> NoticeCenter::published{false};
+alignas(NoticeCenter) unsigned char NoticeCenter::storage_[sizeof(NoticeCenter)];
 std::mutex NoticeCenter::lockobj;
 
 namespace {
@@ -25,22 +26,29 @@ auto lowerBound(Table& table, std::uint32_t id) {
 NoticeCenter& NoticeCenter::createInstance() {
     std::lock_guard<std::mutex> guard(lockobj);
     if (!Instance) {
-        Instance.reset(new NoticeCenter());
+        Instance = new (storage_) NoticeCenter();
         SingletonRegistry::add(&NoticeCenter::resetForTests);
-        published.store(Instance.get(), std::memory_order_release);
+        published.store(true, std::memory_order_release);
     }
     return *Instance;
 }
 
 void NoticeCenter::resetForTests() {
     std::lock_guard<std::mutex> guard(lockobj);
-    published.store(nullptr, std::memory_order_release);
-    Instance.reset();
+    published.store(false, std::memory_order_release);
+    if (Instance) {
+        Instance->~NoticeCenter();
+        Instance = nullptr;
+    }
 }
 
 void NoticeCenter::replace(HandlerList& slot, HandlerList next) {
-    if (dispatchDepth_ > 0 && slot)
-        retired_.push_back(std::move(slot));
+    if (dispatchDepth_ > 0) {
+        if (slot)
+            retired_.push_back(std::move(slot));
+    } else {
+        retired_.clear();
+    }
     slot = std::move(next);
 }
 
@@ -59,6 +67,7 @@ void NoticeCenter::AddEventListenter(std::uint32_t ManagerID, std::uint32_t Bran
                               : std::make_unique<std::vector<NoticeDelegate>>();
     next->push_back(listener);
     replace(entry->second, std::move(next));
+    rebuildSendIndex();
 }
 
 void NoticeCenter::RemoveEventListenter(std::uint32_t ManagerID, std::uint32_t BranchID,
@@ -79,6 +88,7 @@ void NoticeCenter::RemoveEventListenter(std::uint32_t ManagerID, std::uint32_t B
     next->erase(next->begin() + (std::distance(it, current.rend()) - 1));
     if (!next->empty()) {
         replace(entry->second, std::move(next));
+        rebuildSendIndex();
         return;
     }
     replace(entry->second, nullptr);
@@ -88,6 +98,7 @@ void NoticeCenter::RemoveEventListenter(std::uint32_t ManagerID, std::uint32_t B
             eventLister = nullptr;
         eventListeners.erase(table);
     }
+    rebuildSendIndex();
 }
 
 bool NoticeCenter::HasEventListener(std::uint32_t ManagerID, std::uint32_t BranchID) const {
@@ -100,55 +111,62 @@ bool NoticeCenter::hasManagerTable(std::uint32_t ManagerID) const {
 }
 
 std::size_t NoticeCenter::handlerCount(std::uint32_t ManagerID, std::uint32_t BranchID) const {
-    const auto* list = find(ManagerID, BranchID);
-    return list ? list->size() : 0;
+    const SendSlot* slot = find(ManagerID, BranchID);
+    return slot ? static_cast<std::size_t>(slot->end - slot->begin) : 0;
 }
 
 bool NoticeCenter::isClosed(std::uint32_t m, std::uint32_t b) const {
-    return !Closecommunication.empty() &&
-           std::find(Closecommunication.begin(), Closecommunication.end(), m + b) !=
-               Closecommunication.end();
+    return std::find(Closecommunication.begin(), Closecommunication.end(), m + b) !=
+           Closecommunication.end();
 }
 
-void NoticeCenter::PostDispatchEvent(std::uint32_t ManagerID, std::uint32_t BranchID,
-                                     Notice& notice) {
-    const auto* list = find(ManagerID, BranchID);
-    if (!list || isClosed(ManagerID, BranchID))
-        return;
-    dispatch(*list, notice);
-}
-
-void NoticeCenter::PostDispatchEvent(std::uint32_t ManagerID, std::uint32_t BranchID,
-                                     EventArgsExample& param) {
-    const auto* list = find(ManagerID, BranchID);
-    if (!list) {
-        engine::Log::warning(std::to_string(ManagerID) + " " + std::to_string(BranchID) +
-                             "事件不存在");
-        return;
+void NoticeCenter::rebuildSendIndex() {
+    std::size_t keys = 0;
+    for (const auto& [id, branches] : eventListeners)
+        keys += branches->size();
+    // At most half full, so probes stay short.
+    std::size_t size = 8;
+    int shift = 61;
+    while (size < 2 * keys) {
+        size *= 2;
+        --shift;
     }
-    if (isClosed(ManagerID, BranchID))
-        return;
-    Notice notice(&param);
-    dispatch(*list, notice);
+    std::vector<SendSlot> next(size);
+    SendSlot allOnes;
+    for (const auto& [id, branches] : eventListeners)
+        for (const auto& [branch, list] : *branches) {
+            const std::uint64_t k = sendKey(id, branch);
+            const SendSlot slot{k, list->data(), list->data() + list->size(), isClosed(id, branch)};
+            if (k == kNoKey) {
+                allOnes = slot;
+                continue;
+            }
+            std::size_t i = static_cast<std::size_t>((k * kSendHash) >> shift);
+            while (next[i].key != kNoKey)
+                i = (i + 1) & (size - 1);
+            next[i] = slot;
+        }
+    sendIndex_ = std::move(next);
+    sendShift_ = shift;
+    sendMask_ = size - 1;
+    allOnes_ = allOnes;
 }
 
-void NoticeCenter::PostDispatchEvent(std::uint32_t ManagerID, std::uint32_t BranchID,
-                                     engine::Node* sender, EventArgsExample& param) {
-    const auto* list = find(ManagerID, BranchID);
-    if (!list || isClosed(ManagerID, BranchID))
-        return;
-    Notice notice(sender, &param);
-    dispatch(*list, notice);
+void NoticeCenter::warnMissing(std::uint32_t ManagerID, std::uint32_t BranchID) {
+    engine::Log::warning(std::to_string(ManagerID) + " " + std::to_string(BranchID) + "事件不存在");
 }
 
 void NoticeCenter::Close(std::uint32_t index) {
     if (std::find(Closecommunication.begin(), Closecommunication.end(), index) ==
-        Closecommunication.end())
+        Closecommunication.end()) {
         Closecommunication.push_back(index);
+        rebuildSendIndex();
+    }
 }
 
 void NoticeCenter::Open(std::uint32_t index) {
-    std::erase(Closecommunication, index);
+    if (std::erase(Closecommunication, index) > 0)
+        rebuildSendIndex();
 }
 
 }  // namespace globelens

@@ -9,8 +9,10 @@ NoticeDelegate NoticeDelegate::fromCallable(const engine::Tracked& receiver, con
     d.operation_ = operation;
     d.life_ = receiver.lifeline();
     d.callable_ = std::make_shared<const std::function<void(Notice&)>>(std::move(call));
-    d.invoke_ = [](void*, const void* c, Notice& n) {
-        (*static_cast<const std::function<void(Notice&)>*>(c))(n);
+    d.run_ = [](const NoticeDelegate* it, const NoticeDelegate*, Notice& n) {
+        if (it->receiverAlive())
+            (*it->callable_)(n);
+        return it + 1;
     };
     return d;
 }

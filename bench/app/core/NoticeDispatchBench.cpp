@@ -10,8 +10,8 @@
 #include <new>
 #include <vector>
 
-#include "app/core/ManagerBase.h"
 #include "app/core/BranchIds.h"
+#include "app/core/ManagerBase.h"
 #include "app/core/NoticeCenter.h"
 
 namespace {
@@ -41,13 +41,17 @@ class JQManager final : public Manager<JQManager> {
     JQManager() = default;
 };
 
-long long g_sink = 0;
-
+// Each handler updates its own receiver, as the app's handlers do; a shared sink would chain
+// every call through one memory location and measure that instead of the dispatch.
 struct Listener : engine::Tracked {
-    void Handle(Notice& n) { g_sink += static_cast<long long>(n.EventArgs->notification->size()); }
+    void Handle(Notice& n) { seen += n.EventArgs->notification->size(); }
+    std::size_t seen = 0;
 };
 
-void finish(benchmark::State& state, long long allocationsBefore, int handlers) {
+void finish(benchmark::State& state, long long allocationsBefore, int handlers,
+            const std::vector<Listener>& listeners) {
+    for (const auto& l : listeners)
+        benchmark::DoNotOptimize(l.seen);
     const auto dispatches = static_cast<double>(state.iterations());
     state.counters["allocs_per_dispatch"] =
         static_cast<double>(g_allocations.load() - allocationsBefore) / dispatches;
@@ -67,7 +71,7 @@ void BM_SendMsg(benchmark::State& state) {
     const long long before = g_allocations.load();
     for (auto _ : state)
         jq.SendMsg(BranchID_JQManager::ChooseJQ, args);
-    finish(state, before, n);
+    finish(state, before, n, listeners);
     for (auto& l : listeners)
         jq.RemoveMsg(BranchID_JQManager::ChooseJQ, NoticeDelegate::of<&Listener::Handle>(&l));
 }
@@ -87,7 +91,7 @@ void BM_PlainFunctionLoop(benchmark::State& state) {
             h(notice);
         benchmark::ClobberMemory();
     }
-    finish(state, before, n);
+    finish(state, before, n, listeners);
 }
 
 void BM_Signals2(benchmark::State& state) {
@@ -103,7 +107,7 @@ void BM_Signals2(benchmark::State& state) {
         Notice notice(&args);
         signal(notice);
     }
-    finish(state, before, n);
+    finish(state, before, n, listeners);
 }
 
 }  // namespace

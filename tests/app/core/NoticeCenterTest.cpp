@@ -146,6 +146,65 @@ TEST_F(NoticeCenterTest, HandlerOfAGoneReceiverDoesNothing) {
     EXPECT_EQ(trace, (std::vector<std::string>{"stays:<none>"}));
 }
 
+TEST_F(NoticeCenterTest, ReceiverEndedByAnEarlierHandlerOfTheSameRunIsSkipped) {
+    Probe first(trace, "first");
+    auto second = std::make_unique<Probe>(trace, "second");
+    Probe third(trace, "third");
+    first.extra = [&] { second.reset(); };
+    nc().AddEventListenter(1200, 4, first.h());
+    nc().AddEventListenter(1200, 4, second->h());
+    nc().AddEventListenter(1200, 4, NoticeDelegate::of<&Probe::Other>(&third));
+    nc().AddEventListenter(1200, 4, third.h());
+    send();
+    EXPECT_EQ(trace, (std::vector<std::string>{"first:<none>", "third.other", "third:<none>"}));
+}
+
+// Many keys, including the extremes of both ids, so the send index grows and probes collide.
+TEST_F(NoticeCenterTest, EveryKeyReachesOnlyItsOwnHandlersAsKeysComeAndGo) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> keys = {
+        {0xFFFFFFFFu, 0xFFFFFFFFu}, {0xFFFFFFFFu, 0}, {0, 0xFFFFFFFFu}};
+    for (std::uint32_t m = 0; m <= 1800; m += 100)
+        for (std::uint32_t b = 0; b < 12; ++b)
+            keys.emplace_back(m, b);
+    std::vector<std::unique_ptr<Probe>> probes;
+    for (const auto& [m, b] : keys) {
+        probes.push_back(
+            std::make_unique<Probe>(trace, std::to_string(m) + "/" + std::to_string(b)));
+        nc().AddEventListenter(m, b, probes.back()->h());
+    }
+    auto check = [&](std::size_t from, std::size_t step) {
+        for (std::size_t i = from; i < keys.size(); i += step) {
+            trace.clear();
+            send(keys[i].first, keys[i].second);
+            ASSERT_EQ(trace, std::vector<std::string>{probes[i]->name + ":<none>"}) << i;
+        }
+    };
+    check(0, 1);
+    for (std::size_t i = 0; i < keys.size(); i += 2)
+        nc().RemoveEventListenter(keys[i].first, keys[i].second, probes[i]->h());
+    check(1, 2);
+    engine::ScopedLogCapture log;
+    trace.clear();
+    for (std::size_t i = 0; i < keys.size(); i += 2)
+        send(keys[i].first, keys[i].second);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(log.entries().size(), (keys.size() + 1) / 2);
+}
+
+TEST_F(NoticeCenterTest, KeyRegisteredWhileClosedStaysSilentUntilOpened) {
+    Probe a(trace, "a");
+    nc().Close(1204);
+    nc().AddEventListenter(1200, 4, a.h());
+    nc().AddEventListenter(1100, 104, a.h());  // the same closing key
+    send();
+    send(1100, 104);
+    EXPECT_TRUE(trace.empty());
+    nc().Open(1204);
+    send();
+    send(1100, 104);
+    EXPECT_EQ(trace.size(), 2u);
+}
+
 TEST_F(NoticeCenterTest, HandlersSeeTheSendersPayloadNotACopy) {
     EventArgsExample* seen = nullptr;
     Probe owner(trace, "o");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <utility>
 
@@ -54,6 +55,12 @@ class LifelineRef {
 
     bool alive() const { return block_ && block_->alive; }
     explicit operator bool() const { return alive(); }
+    // alive() for a reference known to come from a Lifeline (never default-made or moved
+    // from): one load, for checks on hot paths.
+    bool aliveTaken() const {
+        assert(block_);
+        return block_->alive;
+    }
 
   private:
     friend class Lifeline;

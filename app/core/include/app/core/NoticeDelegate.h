@@ -36,7 +36,7 @@ class NoticeDelegate {
         d.receiver_ = receiver;
         d.operation_ = &detail::operationTag<Method>;
         d.life_ = receiver->lifeline();
-        d.invoke_ = [](void* r, const void*, Notice& n) { (static_cast<R*>(r)->*Method)(n); };
+        d.run_ = &runOf<R, Method>;
         return d;
     }
 
@@ -44,21 +44,39 @@ class NoticeDelegate {
     static NoticeDelegate fromCallable(const engine::Tracked& receiver, const void* operation,
                                        std::function<void(Notice&)> call);
 
-    void operator()(Notice& notice) const {
-        if (life_.alive())
-            invoke_(receiver_, callable_.get(), notice);
+    void operator()(Notice& notice) const { run_(this, this + 1, notice); }
+    // Calls this handler and those after it, up to `end`, that share its operation; returns
+    // the first handler not called.
+    const NoticeDelegate* callRun(const NoticeDelegate* end, Notice& notice) const {
+        return run_(this, end, notice);
     }
-    bool receiverAlive() const { return life_.alive(); }
+    // Every handler is made by of() or fromCallable(), so its lifeline is always taken.
+    bool receiverAlive() const { return life_.aliveTaken(); }
 
     friend bool operator==(const NoticeDelegate& a, const NoticeDelegate& b) {
         return a.receiver_ == b.receiver_ && a.operation_ == b.operation_;
     }
 
   private:
-    using Invoke = void (*)(void* receiver, const void* callable, Notice&);
+    using Run = const NoticeDelegate* (*)(const NoticeDelegate* first, const NoticeDelegate* end,
+                                          Notice&);
+    NoticeDelegate() = default;
+
+    // Handlers of one operation often follow each other (every text of a plane listening for
+    // the language, say): a run of them is called here without an indirect call apiece.
+    template <typename R, auto Method>
+    static const NoticeDelegate* runOf(const NoticeDelegate* it, const NoticeDelegate* end,
+                                       Notice& n) {
+        do {
+            if (it->receiverAlive())
+                (static_cast<R*>(it->receiver_)->*Method)(n);
+        } while (++it != end && it->run_ == &runOf<R, Method>);
+        return it;
+    }
+
     void* receiver_ = nullptr;
     const void* operation_ = nullptr;
-    Invoke invoke_ = nullptr;
+    Run run_ = nullptr;
     engine::LifelineRef life_;
     std::shared_ptr<const std::function<void(Notice&)>> callable_;
 };
