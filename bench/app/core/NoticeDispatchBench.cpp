@@ -2,12 +2,17 @@
 // boost::signals2, with heap allocations counted per dispatch.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/signals2.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/core/BranchIds.h"
@@ -18,6 +23,9 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }
 
+// The replacements pair malloc with free; the compiler cannot see that they match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1))
@@ -29,7 +37,8 @@ void operator delete(void* p) noexcept {
 }
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
-}  // NOLINT
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -116,4 +125,74 @@ BENCHMARK(BM_SendMsg)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_PlainFunctionLoop)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_Signals2)->Arg(1)->Arg(8)->Arg(64);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Keeps each benchmark's time per dispatch (the median when repeated) for the comparison
+// table printed after the usual rows.
+class ComparingReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const bool median = run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) {
+                auto [it, fresh] = ns_.try_emplace(run.run_name.str(), 0.0);
+                if (fresh || median || !hasMedian_.count(it->first))
+                    it->second = run.GetAdjustedRealTime();
+                if (auto c = run.counters.find("allocs_per_dispatch"); c != run.counters.end())
+                    allocs_[it->first] = std::max(allocs_[it->first], c->second.value);
+                if (median)
+                    hasMedian_.insert(it->first);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printComparison() const {
+        std::printf(
+            "\nhandlers | SendMsg ns | plain loop ns | signals2 ns | per handler vs plain "
+            "| faster than signals2 | allocations per send\n");
+        for (const char* n : {"1", "8", "64"}) {
+            const double send = at("BM_SendMsg/", n);
+            const double plain = at("BM_PlainFunctionLoop/", n);
+            const double signals = at("BM_Signals2/", n);
+            if (send <= 0 || plain <= 0 || signals <= 0)
+                continue;
+            std::printf("%8s | %10.1f | %13.1f | %11.1f | %19.2fx | %19.1fx | %g\n", n, send, plain,
+                        signals, send / plain, signals / send,
+                        allocs_.count(std::string("BM_SendMsg/") + n)
+                            ? allocs_.at(std::string("BM_SendMsg/") + n)
+                            : 0.0);
+        }
+    }
+
+  private:
+    double at(const std::string& base, const char* n) const {
+        auto it = ns_.find(base + n);
+        return it == ns_.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> ns_;
+    std::set<std::string> hasMedian_;
+    std::map<std::string, double> allocs_;  // the most seen in any repetition
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Repeated and interleaved by default: on a shared machine, noise then spreads over all
+    // three contenders instead of falling on one. Flags given on the command line win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=12";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    char minTime[] = "--benchmark_min_time=0.1";
+    args.insert(args.begin() + 1, {repetitions, interleave, aggregates, minTime});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    ComparingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printComparison();
+    benchmark::Shutdown();
+    return 0;
+}
