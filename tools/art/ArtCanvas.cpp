@@ -37,8 +37,7 @@ void ArtCanvas::over(int x, int y, Rgbaf c, float k) {
     d.a = out;
 }
 
-void ArtCanvas::roundedRect(float x, float y, float w, float h, float r, Rgbaf top,
-                            Rgbaf bottom) {
+void ArtCanvas::roundedRect(float x, float y, float w, float h, float r, Rgbaf top, Rgbaf bottom) {
     for (int py = 0; py < h_; ++py)
         for (int px = 0; px < w_; ++px) {
             const float d = roundedRectDistance(px + 0.5f, py + 0.5f, x, y, w, h, r);
@@ -87,7 +86,9 @@ engine::Picture ArtCanvas::toPicture() const {
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             const Rgbaf& c = px_[y * w_ + x];
-            const auto b = [](float v) { return static_cast<std::uint8_t>(clamp01(v) * 255 + 0.5f); };
+            const auto b = [](float v) {
+                return static_cast<std::uint8_t>(clamp01(v) * 255 + 0.5f);
+            };
             p.set(x, y, {b(c.r), b(c.g), b(c.b), b(c.a)});
         }
     return p;

@@ -127,7 +127,8 @@ engine::Picture icon(const engine::Picture& earth) {
             const float lat = std::asin(std::clamp(y2, -1.0f, 1.0f));
             const float lon = lon0 + std::atan2(dx, z2);
             const engine::Color e = sample(earth, lon, lat);
-            const float light = 0.45f + 0.65f * std::max(0.0f, -0.45f * dx + 0.55f * dy + 0.7f * dz);
+            const float light =
+                0.45f + 0.65f * std::max(0.0f, -0.45f * dx + 0.55f * dy + 0.7f * dz);
             const float k = std::min(1.0f, light);
             c.over(x, y, {e.r / 255.0f * k, e.g / 255.0f * k, e.b / 255.0f * k, 1}, edge);
         }
@@ -141,9 +142,8 @@ engine::Picture icon(const engine::Picture& earth) {
             // Handle: a capsule along the diagonal.
             const float ax = gx + ring * 0.72f, ay = gy + ring * 0.72f, bx = 226, by = 226;
             const float vx = bx - ax, vy = by - ay;
-            const float t = std::clamp(((x + 0.5f - ax) * vx + (y + 0.5f - ay) * vy) /
-                                           (vx * vx + vy * vy),
-                                       0.0f, 1.0f);
+            const float t = std::clamp(
+                ((x + 0.5f - ax) * vx + (y + 0.5f - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
             const float hd = std::hypot(x + 0.5f - (ax + t * vx), y + 0.5f - (ay + t * vy));
             c.over(x, y, hex(0xf59e0b), std::clamp(0.5f - (hd - 11), 0.0f, 1.0f));
         }
@@ -159,8 +159,8 @@ engine::Picture globeMask() {
             const float lon = x * 360.0f / w, lat = y * 180.0f / h;
             const float dl = std::fabs(std::remainder(lon, 15.0f)) * w / 360.0f;
             const float dp = std::fabs(std::remainder(lat, 15.0f)) * h / 180.0f;
-            const bool main = std::fabs(std::remainder(lon, 90.0f)) < 0.5f ||
-                              std::fabs(lat - 90.0f) < 0.6f;
+            const bool main =
+                std::fabs(std::remainder(lon, 90.0f)) < 0.5f || std::fabs(lat - 90.0f) < 0.6f;
             const float width = main ? 2.2f : 1.1f;
             const float line = std::clamp(width - std::min(dl, dp), 0.0f, 1.0f);
             c.over(x, y, hex(0x38bdf8, 0.10f), 1);
@@ -295,8 +295,7 @@ int main(int argc, char** argv) {
         save(button(112, 112, hex(0x5aa2ff), hex(0x2f6fe4), hex(0x1d4fb8, 0.6f)),
              ui / "ButtonRound.png");
         save(panel(480, 360, hex(0xffffff, 0.97f), hex(0xf3f6fb, 0.97f), 28), ui / "Panel.png");
-        save(panel(480, 360, hex(0x1e293b, 0.82f), hex(0x0f172a, 0.86f), 28),
-             ui / "PanelDark.png");
+        save(panel(480, 360, hex(0x1e293b, 0.82f), hex(0x0f172a, 0.86f), 28), ui / "PanelDark.png");
         save(toggle(true), ui / "ToggleOn.png");
         save(toggle(false), ui / "ToggleOff.png");
         save(pill(320, 24, hex(0xdde3ea), hex(0xcfd7e1)), ui / "SliderTrack.png");

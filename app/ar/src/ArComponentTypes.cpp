@@ -1,8 +1,8 @@
 #include "app/ar/ArComponentTypes.h"
 
 #include "app/ar/ARCamera.h"
-#include "app/ar/CameraPictureBackdrop.h"
 #include "app/ar/BIMInScene.h"
+#include "app/ar/CameraPictureBackdrop.h"
 #include "app/ar/ImageTrackableEventHandler.h"
 #include "engine/scenedata/ComponentFactory.h"
 #include "tracker/ar/ArCamera.h"

@@ -1,6 +1,5 @@
-#include "app/input/OnButtonPressed.h"
-
 #include "ShellFixture.h"
+#include "app/input/OnButtonPressed.h"
 #include "app/shell/AudioManager.h"
 #include "app/shell/GameControl.h"
 #include "engine/Node.h"
@@ -25,9 +24,12 @@ struct Button : ShellFixture {
         eng->step();
     }
     void watch(bool in, bool ing, bool out) {
-        if (in) button->pressin.add([&](const std::string& v) { calls.push_back("in:" + v); });
-        if (ing) button->pressing.add([&](const std::string&) { calls.push_back("ing"); });
-        if (out) button->pressout.add([&](const std::string& v) { calls.push_back("out:" + v); });
+        if (in)
+            button->pressin.add([&](const std::string& v) { calls.push_back("in:" + v); });
+        if (ing)
+            button->pressing.add([&](const std::string&) { calls.push_back("ing"); });
+        if (out)
+            button->pressout.add([&](const std::string& v) { calls.push_back("out:" + v); });
     }
     engine::AudioSource* effect() { return AudioManager::GetInstance().channel("Effect"); }
     long count(const std::string& what) { return std::count(calls.begin(), calls.end(), what); }

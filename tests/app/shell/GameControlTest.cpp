@@ -75,9 +75,9 @@ TEST_F(GameControlTest, SettingsHandlersTable) {
         int expected;
     };
     const Case cases[] = {
-        {G::Earth, "3", "Earth", 0},   {G::Earth, "", "Earth", 0},  {G::Earth, "2", "Earth", 2},
-        {G::Question, "7", "Question", 7}, {G::Auth, " 1 ", "Auth", 1},
-        {G::PlayEffect, "0", "AudioEffect", 0},
+        {G::Earth, "3", "Earth", 0}, {G::Earth, "", "Earth", 0},
+        {G::Earth, "2", "Earth", 2}, {G::Question, "7", "Question", 7},
+        {G::Auth, " 1 ", "Auth", 1}, {G::PlayEffect, "0", "AudioEffect", 0},
     };
     for (const auto& c : cases) {
         send(c.branch, c.text);

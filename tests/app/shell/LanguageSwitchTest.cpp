@@ -21,9 +21,7 @@ struct LanguageSwitch : ShellFixture {
         args.notification = value;
         GameManager::GetInstance().SendMsg(BranchID_GameManager::GetLanguageResult, args);
     }
-    std::size_t handlers() {
-        return NoticeCenter::GetInstance().handlerCount(0, 3);
-    }
+    std::size_t handlers() { return NoticeCenter::GetInstance().handlerCount(0, 3); }
 };
 
 TEST_F(LanguageSwitch, TextFollowsTheBroadcastIncludingWhileHidden) {
