@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -77,7 +78,7 @@ class DatasetFile : public ::testing::Test {
     }
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("globelens-dataset-" +
+               ("globelens-dataset-" + std::to_string(::getpid()) + "-" +
                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
