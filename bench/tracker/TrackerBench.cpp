@@ -138,7 +138,14 @@ tracker::Dataset single(const std::string& name) {
 void BM_ScanNoTargetTracked(benchmark::State& state) {
     const auto frames = emptyFrames(100);
     tracker::ImageTracker t = trackerWith(quorvane());
-    perFrame(state, frames, [&](const tracker::Frame& f) { t.processFrame(f); });
+    int tilted = 0, scans = 0;
+    perFrame(state, frames, [&](const tracker::Frame& f) {
+        t.processFrame(f);
+        tilted += t.lastFrameStats().searchedTilted ? 1 : 0;
+        ++scans;
+    });
+    // Share of frames in which the plain search came close enough to search tilted views too.
+    state.counters["tilted_share"] = static_cast<double>(tilted) / std::max(scans, 1);
 }
 
 void trackBenchmark(benchmark::State& state, const tracker::Dataset& dataset) {

@@ -41,6 +41,10 @@ class Detector {
             return inliers >= strongInliers ? minCorrelationStrong : minCorrelation;
         }
         int maxCandidates = 5;
+        // A turned-down fit with this many inliers is a near miss; so is one with a few less
+        // that still maps the picture onto a convex outline of a size the frame can show.
+        int nearMissInliers = 6;
+        int nearMissShapedInliers = 5;
     };
 
     explicit Detector(int frameFeatures);
@@ -62,8 +66,9 @@ class Detector {
         int candidates = 0;
         // Targets with enough matches to be considered, most matches first.
         std::vector<std::uint32_t> ranked;
-        // Most inliers of a fit that was turned down.
-        int bestRejectedInliers = 0;
+        // A fit was turned down that came close: a sign that a target may be in view that
+        // the frame's features do not show well (seen steeply, say).
+        bool nearMiss = false;
     };
 
     // Targets among `matches` (one per keypoint). `pyramid` yields the frame at halving

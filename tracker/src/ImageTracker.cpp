@@ -37,7 +37,6 @@ constexpr double kTiltedForeshortening = 2.0;
 constexpr int kTiltedDirections = 4;
 constexpr int kTiltedFeatures = 500;
 constexpr std::size_t kTiltedCandidates = 6;
-constexpr int kTiltedNearMissInliers = 6;
 
 struct Track {
     DatasetId dataset = 0;
@@ -368,9 +367,9 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
             detector.detect(features.keypoints, matches, size, pyramid, room, &searched);
         stats.candidates = searched.candidates;
         // The tilted search costs about three plain ones; it runs only while nothing is followed
-        // and the plain search came close (a fit short of the inliers or turned down).
-        if (detections.empty() && following == 0 &&
-            searched.bestRejectedInliers >= kTiltedNearMissInliers) {
+        // and the plain search came close.
+        if (detections.empty() && following == 0 && searched.nearMiss) {
+            stats.searchedTilted = true;
             detections = searchTilted(grey, searched.ranked, pyramid, room);
         }
         for (const Detection& d : detections) {

@@ -20,6 +20,8 @@ namespace tracker {
 // What the last processed frame cost; for tests, benchmarks and on-screen diagnostics.
 struct FrameStats {
     bool searched = false;
+    // The search was repeated through tilted views of the frame.
+    bool searchedTilted = false;
     int frameFeatures = 0;
     int candidates = 0;
     int tracked = 0;
