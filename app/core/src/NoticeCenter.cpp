@@ -42,32 +42,57 @@ void NoticeCenter::resetForTests() {
     }
 }
 
-void NoticeCenter::replace(HandlerList& slot, HandlerList next) {
+void NoticeCenter::replace(HandlerList& slot, HandlerList next) noexcept {
     if (dispatchDepth_ > 0) {
         if (slot)
-            retired_.push_back(std::move(slot));
+            retired_.push_back(std::move(slot));  // room reserved by the caller
     } else {
         retired_.clear();
     }
     slot = std::move(next);
 }
 
+void NoticeCenter::reserveRetired() {
+    if (dispatchDepth_ > 0)
+        retired_.reserve(retired_.size() + 1);
+}
+
+// Registration changes allocate everything first (the new list, table room, the new index), so
+// a failure leaves the tables and the send index as they were.
 void NoticeCenter::AddEventListenter(std::uint32_t ManagerID, std::uint32_t BranchID,
                                      const NoticeDelegate& listener) {
     auto table = lowerBound(eventListeners, ManagerID);
-    if (table == eventListeners.end() || table->first != ManagerID) {
-        table = eventListeners.emplace(table, ManagerID, std::make_unique<BranchTable>());
-        eventLister = table->second.get();
-    }
-    BranchTable& branches = *table->second;
-    auto entry = lowerBound(branches, BranchID);
-    if (entry == branches.end() || entry->first != BranchID)
-        entry = branches.emplace(entry, BranchID, nullptr);
-    auto next = entry->second ? std::make_unique<std::vector<NoticeDelegate>>(*entry->second)
-                              : std::make_unique<std::vector<NoticeDelegate>>();
+    const bool haveTable = table != eventListeners.end() && table->first == ManagerID;
+    BranchTable* branches = haveTable ? table->second.get() : nullptr;
+    auto entry = branches ? lowerBound(*branches, BranchID) : BranchTable::iterator{};
+    const bool haveEntry = branches && entry != branches->end() && entry->first == BranchID;
+
+    auto next = haveEntry ? std::make_unique<std::vector<NoticeDelegate>>(*entry->second)
+                          : std::make_unique<std::vector<NoticeDelegate>>();
     next->push_back(listener);
+    std::vector<SendSlot> index = allocateSendIndex(keyCount() + (haveEntry ? 0 : 1));
+    std::unique_ptr<BranchTable> fresh;
+    if (!haveTable) {
+        fresh = std::make_unique<BranchTable>();
+        fresh->reserve(1);
+        eventListeners.reserve(eventListeners.size() + 1);
+    } else if (!haveEntry) {
+        branches->reserve(branches->size() + 1);
+        entry = lowerBound(*branches, BranchID);
+    }
+    reserveRetired();
+
+    if (!haveTable) {
+        table = eventListeners.emplace(lowerBound(eventListeners, ManagerID), ManagerID,
+                                       std::move(fresh));
+        eventLister = table->second.get();
+        branches = eventLister;
+        entry = branches->begin();
+    }
+    if (!haveEntry)
+        entry = branches->emplace(entry, BranchID, nullptr);
     replace(entry->second, std::move(next));
-    rebuildSendIndex();
+    fillSendIndex(std::move(index));
 }
 
 void NoticeCenter::RemoveEventListenter(std::uint32_t ManagerID, std::uint32_t BranchID,
@@ -84,21 +109,26 @@ void NoticeCenter::RemoveEventListenter(std::uint32_t ManagerID, std::uint32_t B
     auto it = std::find(current.rbegin(), current.rend(), listener);
     if (it == current.rend())
         return;
-    auto next = std::make_unique<std::vector<NoticeDelegate>>(current);
-    next->erase(next->begin() + (std::distance(it, current.rend()) - 1));
-    if (!next->empty()) {
-        replace(entry->second, std::move(next));
-        rebuildSendIndex();
-        return;
+    HandlerList next;
+    if (current.size() > 1) {
+        auto rest = std::make_unique<std::vector<NoticeDelegate>>(current);
+        rest->erase(rest->begin() + (std::distance(it, current.rend()) - 1));
+        next = std::move(rest);
     }
-    replace(entry->second, nullptr);
-    branches.erase(entry);
-    if (branches.empty()) {
-        if (eventLister == &branches)
-            eventLister = nullptr;
-        eventListeners.erase(table);
+    std::vector<SendSlot> index = allocateSendIndex(keyCount());
+    reserveRetired();
+
+    const bool emptied = !next;
+    replace(entry->second, std::move(next));
+    if (emptied) {
+        branches.erase(entry);
+        if (branches.empty()) {
+            if (eventLister == &branches)
+                eventLister = nullptr;
+            eventListeners.erase(table);
+        }
     }
-    rebuildSendIndex();
+    fillSendIndex(std::move(index));
 }
 
 bool NoticeCenter::HasEventListener(std::uint32_t ManagerID, std::uint32_t BranchID) const {
@@ -120,18 +150,26 @@ bool NoticeCenter::isClosed(std::uint32_t m, std::uint32_t b) const {
            Closecommunication.end();
 }
 
-void NoticeCenter::rebuildSendIndex() {
+std::size_t NoticeCenter::keyCount() const {
     std::size_t keys = 0;
     for (const auto& [id, branches] : eventListeners)
         keys += branches->size();
+    return keys;
+}
+
+std::vector<NoticeCenter::SendSlot> NoticeCenter::allocateSendIndex(std::size_t keys) {
     // At most half full, so probes stay short.
     std::size_t size = 8;
-    int shift = 61;
-    while (size < 2 * keys) {
+    while (size < 2 * keys)
         size *= 2;
+    return std::vector<SendSlot>(size);
+}
+
+void NoticeCenter::fillSendIndex(std::vector<SendSlot> next) noexcept {
+    const std::size_t size = next.size();
+    int shift = 64;
+    for (std::size_t n = size; n > 1; n /= 2)
         --shift;
-    }
-    std::vector<SendSlot> next(size);
     SendSlot allOnes;
     for (const auto& [id, branches] : eventListeners)
         for (const auto& [branch, list] : *branches) {
@@ -157,16 +195,21 @@ void NoticeCenter::warnMissing(std::uint32_t ManagerID, std::uint32_t BranchID) 
 }
 
 void NoticeCenter::Close(std::uint32_t index) {
-    if (std::find(Closecommunication.begin(), Closecommunication.end(), index) ==
-        Closecommunication.end()) {
-        Closecommunication.push_back(index);
-        rebuildSendIndex();
-    }
+    if (std::find(Closecommunication.begin(), Closecommunication.end(), index) !=
+        Closecommunication.end())
+        return;
+    std::vector<SendSlot> next = allocateSendIndex(keyCount());
+    Closecommunication.push_back(index);
+    fillSendIndex(std::move(next));
 }
 
 void NoticeCenter::Open(std::uint32_t index) {
-    if (std::erase(Closecommunication, index) > 0)
-        rebuildSendIndex();
+    if (std::find(Closecommunication.begin(), Closecommunication.end(), index) ==
+        Closecommunication.end())
+        return;
+    std::vector<SendSlot> next = allocateSendIndex(keyCount());
+    std::erase(Closecommunication, index);
+    fillSendIndex(std::move(next));
 }
 
 }  // namespace globelens

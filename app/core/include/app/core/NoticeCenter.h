@@ -108,7 +108,9 @@ class NoticeCenter {
     const SendSlot* find(std::uint32_t m, std::uint32_t b) const {
         return const_cast<NoticeCenter*>(this)->find(m, b);
     }
-    void rebuildSendIndex();
+    std::size_t keyCount() const;
+    static std::vector<SendSlot> allocateSendIndex(std::size_t keys);
+    void fillSendIndex(std::vector<SendSlot> next) noexcept;
     bool isClosed(std::uint32_t m, std::uint32_t b) const;
     [[gnu::cold]] static void warnMissing(std::uint32_t m, std::uint32_t b);
     void dispatch(SendSlot& slot, Notice& notice) {
@@ -126,7 +128,8 @@ class NoticeCenter {
         for (const NoticeDelegate* it = slot.begin; it != end;)
             it = it->callRun(end, notice);
     }
-    void replace(HandlerList& slot, HandlerList next);
+    void replace(HandlerList& slot, HandlerList next) noexcept;
+    void reserveRetired();
 
     static NoticeCenter* Instance;  // in storage_ while it exists
     static std::atomic<bool> published;

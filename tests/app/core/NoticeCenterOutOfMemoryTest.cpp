@@ -1,0 +1,107 @@
+// Registration changes that run out of memory part-way must leave the bus as it was.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Fresh.h"
+#include "app/core/NoticeCenter.h"
+
+namespace {
+// Armed by a test: the allocation after this many more fails. Negative: never.
+std::atomic<long> g_allocationsLeft{-1};
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (g_allocationsLeft.load() >= 0 && g_allocationsLeft.fetch_sub(1) == 0)
+        throw std::bad_alloc();
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+using namespace globelens;
+
+namespace {
+
+struct Probe : engine::Tracked {
+    explicit Probe(std::vector<std::string>& trace, std::string name)
+        : trace(trace), name(std::move(name)) {}
+    std::vector<std::string>& trace;
+    std::string name;
+    void Handle(Notice&) { trace.push_back(name); }
+    NoticeDelegate h() { return NoticeDelegate::of<&Probe::Handle>(this); }
+};
+
+struct NoticeCenterOutOfMemory : Fresh {
+    std::vector<std::string> trace;
+    EventArgsExample args;
+    NoticeCenter& nc() { return NoticeCenter::GetInstance(); }
+    std::vector<std::string> sent(std::uint32_t m, std::uint32_t b) {
+        trace.clear();
+        nc().PostDispatchEvent(m, b, args);
+        return trace;
+    }
+    // Runs `change` with the n-th allocation failing, for every n until it succeeds, and
+    // checks after each failure that sends still see the state before the change.
+    template <typename Change, typename Check>
+    void failEachAllocation(Change change, Check unchanged) {
+        for (long n = 0;; ++n) {
+            g_allocationsLeft = n;
+            bool failed = false;
+            try {
+                change();
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            g_allocationsLeft = -1;
+            if (!failed)
+                return;
+            unchanged();
+        }
+    }
+};
+
+TEST_F(NoticeCenterOutOfMemory, FailedRegistrationsLeaveTheBusAsItWas) {
+    Probe a(trace, "a");
+    Probe b(trace, "b");
+    nc().AddEventListenter(1200, 4, a.h());
+    const auto before = [&] {
+        EXPECT_EQ(sent(1200, 4), std::vector<std::string>{"a"});
+        EXPECT_FALSE(nc().HasEventListener(1200, 5));
+        EXPECT_FALSE(nc().HasEventListener(1300, 1));
+        EXPECT_FALSE(nc().hasManagerTable(1300));
+    };
+    // A handler added to a present key, a new key of a present manager, a new manager.
+    failEachAllocation([&] { nc().AddEventListenter(1200, 4, b.h()); }, before);
+    EXPECT_EQ(sent(1200, 4), (std::vector<std::string>{"a", "b"}));
+    nc().RemoveEventListenter(1200, 4, b.h());
+    failEachAllocation([&] { nc().AddEventListenter(1200, 5, b.h()); }, before);
+    EXPECT_EQ(sent(1200, 5), std::vector<std::string>{"b"});
+    nc().RemoveEventListenter(1200, 5, b.h());
+    failEachAllocation([&] { nc().AddEventListenter(1300, 1, b.h()); }, before);
+    EXPECT_EQ(sent(1300, 1), std::vector<std::string>{"b"});
+
+    // Removing, and closing.
+    failEachAllocation([&] { nc().RemoveEventListenter(1300, 1, b.h()); },
+                       [&] { EXPECT_EQ(sent(1300, 1), std::vector<std::string>{"b"}); });
+    EXPECT_FALSE(nc().hasManagerTable(1300));
+    failEachAllocation([&] { nc().Close(1204); }, before);
+    EXPECT_TRUE(sent(1200, 4).empty());
+    failEachAllocation([&] { nc().Open(1204); }, [&] { EXPECT_TRUE(sent(1200, 4).empty()); });
+    EXPECT_EQ(sent(1200, 4), std::vector<std::string>{"a"});
+}
+
+}  // namespace
