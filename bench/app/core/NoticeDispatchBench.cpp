@@ -18,27 +18,14 @@
 #include "app/core/BranchIds.h"
 #include "app/core/ManagerBase.h"
 #include "app/core/NoticeCenter.h"
+#include "testsupport/AllocationHook.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
-}
-
-// The replacements pair malloc with free; the compiler cannot see that they match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
+void count(std::size_t) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+}  // namespace
 
 namespace {
 
@@ -178,6 +165,7 @@ class ComparingReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+    testsupport::allocationHook = &count;
     // Repeated and interleaved by default: on a shared machine, noise then spreads over all
     // three contenders instead of falling on one. Flags given on the command line win.
     std::vector<char*> args(argv, argv + argc);

@@ -2,35 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "Fresh.h"
 #include "app/core/NoticeCenter.h"
+#include "testsupport/AllocationHook.h"
 
 namespace {
 // Armed by a test: the allocation after this many more fails. Negative: never.
 std::atomic<long> g_allocationsLeft{-1};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
+void failWhenDue(std::size_t) {
     if (g_allocationsLeft.load() >= 0 && g_allocationsLeft.fetch_sub(1) == 0)
         throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+}  // namespace
 
 using namespace globelens;
 
@@ -58,6 +45,7 @@ struct NoticeCenterOutOfMemory : Fresh {
     // checks after each failure that sends still see the state before the change.
     template <typename Change, typename Check>
     void failEachAllocation(Change change, Check unchanged) {
+        testsupport::allocationHook = &failWhenDue;
         for (long n = 0;; ++n) {
             g_allocationsLeft = n;
             bool failed = false;
@@ -67,8 +55,11 @@ struct NoticeCenterOutOfMemory : Fresh {
                 failed = true;
             }
             g_allocationsLeft = -1;
-            if (!failed)
+            if (!failed) {
+                testsupport::allocationHook = nullptr;
+                EXPECT_GT(n, 0) << "the change allocated nothing, so no failure was tried";
                 return;
+            }
             unchanged();
         }
     }
