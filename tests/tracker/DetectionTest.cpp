@@ -185,13 +185,20 @@ TEST_P(OnGlobe, FindsAndHoldsATargetOnA30cmGlobe) {
             rotations.push_back(e.rotationDegrees);
         }
         EXPECT_EQ(lost, 0);
-        // The pose is that of the tangent plane at the picture's centre. Its position holds to
-        // a few percent; its orientation is usually within a few degrees, but near head-on
-        // views the bulge reads as a tilt, so only the median is held to that.
+        // The pose is that of the tangent plane at the picture's centre. With the flat model
+        // its position holds to a few percent and its orientation usually to a few degrees,
+        // but near head-on views the bulge reads as a tilt, so only the median is held to
+        // that. Knowing the radius, the followed points are fitted on the sphere itself and
+        // every frame holds.
         std::sort(rotations.begin(), rotations.end());
         const double median = rotations[rotations.size() / 2];
         EXPECT_LT(worstTranslation, 0.06);
         EXPECT_LT(median, 10.0);
+        if (GetParam()) {
+            EXPECT_LT(worstTranslation, 0.03);
+            EXPECT_LT(median, 2.0);
+            EXPECT_LT(rotations.back(), 8.0);
+        }
         std::printf(
             "15 cm sphere, %s: target %d held 120 frames; translation <= %.1f%%, rotation median "
             "%.1f, "

@@ -114,8 +114,14 @@ std::vector<Detection> Detector::detect(const std::vector<cv::KeyPoint>& keypoin
             out.nearMiss = true;
             continue;
         }
-        found.push_back(
-            Detection{slot, homography, static_cast<int>(pairs.size()), inliers, correlation});
+        Detection d{slot, homography, static_cast<int>(pairs.size()), inliers, correlation, {}, {}};
+        for (std::size_t i = 0; i < inlierMask.size(); ++i) {
+            if (inlierMask[i]) {
+                d.pictureInliers.push_back(source[i]);
+                d.frameInliers.push_back(destination[i]);
+            }
+        }
+        found.push_back(std::move(d));
     }
     return found;
 }

@@ -18,6 +18,9 @@ struct Detection {
     int matches = 0;
     int inliers = 0;
     double correlation = 0.0;
+    // The fit's inlier matches: picture pixels and the frame pixels they were seen at.
+    std::vector<cv::Point2f> pictureInliers;
+    std::vector<cv::Point2f> frameInliers;
 };
 
 // Finds targets in one frame: matches frame features against all armed targets, fits a

@@ -177,6 +177,46 @@ struct ImageTracker::Impl {
                                 std::to_string(size.height));
     }
 
+    // On a globe of known radius: picture positions of frame points are found through the
+    // sphere under `pose`, not through the flat homography, so that the followed points give
+    // true correspondences for the pose.
+    PointTracker::ToPicture pictureThroughSphere(const Pose& pose, const TargetData& target) const {
+        if (config.surfaceRadius <= 0.0) {
+            return nullptr;
+        }
+        return [this, pose, &target](cv::Point2f p) {
+            return pictureAtFramePoint(p, pose, target, intrinsics, config.surfaceRadius);
+        };
+    }
+
+    // The pose from the followed points on the sphere, when the radius is known: refined
+    // from the last pose and from both flat readings of the homography.
+    std::optional<Pose> curvedPose(const Track& t, const TargetData& target) const {
+        std::vector<Pose> starts = planarPoses(t.points.homography(), target, intrinsics);
+        if (t.goodFrames > 0) {
+            starts.push_back(t.raw);
+        }
+        return solveSpherePose(t.points.picturePoints(), t.points.framePoints(), target, intrinsics,
+                               starts, config.surfaceRadius);
+    }
+
+    // Where a detection's points are picked: the pose from its matches on the sphere.
+    PointTracker::ToPicture pictureForDetection(const Detection& d,
+                                                const TargetData& target) const {
+        if (config.surfaceRadius <= 0.0) {
+            return nullptr;
+        }
+        const std::optional<Pose> curved = solveSpherePose(
+            d.pictureInliers, d.frameInliers, target, intrinsics,
+            planarPoses(d.pictureToFrame, target, intrinsics), config.surfaceRadius);
+        if (curved) {
+            return pictureThroughSphere(*curved, target);
+        }
+        const std::optional<Pose> flat =
+            solvePose(d.pictureToFrame, target, intrinsics, nullptr, config.surfaceRadius);
+        return flat ? pictureThroughSphere(*flat, target) : nullptr;
+    }
+
     void smoothPose(Track& t, const Pose& measured, double dt) {
         t.raw = measured;
         if (!config.smoothPose) {
@@ -331,8 +371,12 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
             t.corners = *corners;
             t.reference = current;
             if (t.points.wornOut()) {
+                PointTracker::ToPicture toPicture;
+                if (const auto pose = curvedPose(t, target)) {
+                    toPicture = pictureThroughSphere(*pose, target);
+                }
                 t.points.seed(grey, t.points.homography(), target.pictureWidth,
-                              target.pictureHeight);
+                              target.pictureHeight, toPicture);
             }
         }
         ok[i] = good ? 1 : 0;
@@ -378,8 +422,8 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
                                          [&](const Track& t) { return t.slot == d.slot; });
             if (existing != tracks.end()) {
                 Track& t = *existing;
-                if (t.points.seed(grey, d.pictureToFrame, target.pictureWidth,
-                                  target.pictureHeight)) {
+                if (t.points.seed(grey, d.pictureToFrame, target.pictureWidth, target.pictureHeight,
+                                  pictureForDetection(d, target))) {
                     pyramid();
                     t.reference = current;
                     t.corners = *projectCorners(d.pictureToFrame, target.pictureWidth,
@@ -397,7 +441,8 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
             t.dataset = slots[d.slot].dataset;
             t.target = slots[d.slot].target;
             t.slot = d.slot;
-            if (!t.points.seed(grey, d.pictureToFrame, target.pictureWidth, target.pictureHeight)) {
+            if (!t.points.seed(grey, d.pictureToFrame, target.pictureWidth, target.pictureHeight,
+                               pictureForDetection(d, target))) {
                 continue;
             }
             pyramid();
@@ -419,6 +464,11 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
         if (ok[i]) {
             pose = solvePose(t.points.homography(), targetOf(t), intrinsics,
                              t.goodFrames > 0 ? &t.raw : nullptr, config.surfaceRadius);
+            if (pose && config.surfaceRadius > 0.0) {
+                if (const auto curved = curvedPose(t, targetOf(t))) {
+                    pose = curved;
+                }
+            }
         }
         if (pose) {
             t.missed = 0;

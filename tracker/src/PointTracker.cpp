@@ -25,7 +25,7 @@ Pyramid buildPyramid(const cv::Mat& grey) {
 }
 
 bool PointTracker::seed(const cv::Mat& grey, const cv::Matx33d& pictureToFrame, int pictureWidth,
-                        int pictureHeight) {
+                        int pictureHeight, const ToPicture& toPicture) {
     const auto corners = projectCorners(pictureToFrame, pictureWidth, pictureHeight);
     if (!corners) {
         return false;
@@ -60,6 +60,15 @@ bool PointTracker::seed(const cv::Mat& grey, const cv::Matx33d& pictureToFrame, 
     for (const cv::Point2f& f : found) {
         const cv::Point2f p =
             f + cv::Point2f(static_cast<float>(bounds.x), static_cast<float>(bounds.y));
+        if (toPicture) {
+            const std::optional<cv::Point2f> q = toPicture(p);
+            if (!q) {
+                continue;
+            }
+            framePoints_.push_back(p);
+            picturePoints_.push_back(*q);
+            continue;
+        }
         const cv::Vec3d q = frameToPicture * cv::Vec3d(p.x, p.y, 1.0);
         if (!(q[2] > 0.0)) {
             continue;

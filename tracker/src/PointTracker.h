@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <opencv2/core.hpp>
+#include <optional>
 #include <vector>
 
 namespace tracker {
@@ -20,9 +22,14 @@ class PointTracker {
   public:
     explicit PointTracker(int maxPoints) : maxPoints_(maxPoints) {}
 
-    // Picks corners inside the target's outline on `grey`. False if too few were found.
+    // Frame pixel to the picture pixel seen there; nullopt to leave the point out.
+    using ToPicture = std::function<std::optional<cv::Point2f>(cv::Point2f)>;
+
+    // Picks corners inside the target's outline on `grey`. Their picture positions come from
+    // `toPicture` when given (a curved picture), else from the homography. False if too few
+    // were found.
     bool seed(const cv::Mat& grey, const cv::Matx33d& pictureToFrame, int pictureWidth,
-              int pictureHeight);
+              int pictureHeight, const ToPicture& toPicture = nullptr);
     // False when the target could not be followed; the last good state is kept then, so the
     // next frame can be tried from the same points.
     bool track(const Pyramid& previous, const Pyramid& current);
@@ -33,6 +40,9 @@ class PointTracker {
     // frames tracked: small while the same picture is followed, large when what the points
     // rest on has changed under them.
     double residual() const { return residual_; }
+    // The followed points in the last frame tracked, and where they lie on the picture.
+    const std::vector<cv::Point2f>& framePoints() const { return framePoints_; }
+    const std::vector<cv::Point2f>& picturePoints() const { return picturePoints_; }
     // Enough points have been lost that new ones should be picked.
     bool wornOut() const;
 

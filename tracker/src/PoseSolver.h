@@ -2,6 +2,7 @@
 
 #include <opencv2/core.hpp>
 #include <optional>
+#include <vector>
 
 #include "tracker/Dataset.h"
 #include "tracker/Intrinsics.h"
@@ -19,6 +20,26 @@ namespace tracker {
 std::optional<Pose> solvePose(const cv::Matx33d& pictureToFrame, const TargetData& target,
                               const Intrinsics& intrinsics, const Pose* previous = nullptr,
                               double surfaceRadius = 0.0);
+
+// The flat poses that fit the homography: the two a planar PnP leaves open near head-on.
+std::vector<Pose> planarPoses(const cv::Matx33d& pictureToFrame, const TargetData& target,
+                              const Intrinsics& intrinsics);
+
+// The pose of a picture wrapped onto a sphere of `radius` (> 0) from point correspondences,
+// picture pixels to frame pixels, by a PnP on the wrapped points refined from each of
+// `starts`; the best fit is kept. Unlike a homography the points see the bulge for what it
+// is, so a view near head-on does not read as tilted. nullopt with too few points or when no
+// fit holds.
+std::optional<Pose> solveSpherePose(const std::vector<cv::Point2f>& picture,
+                                    const std::vector<cv::Point2f>& frame, const TargetData& target,
+                                    const Intrinsics& intrinsics, const std::vector<Pose>& starts,
+                                    double radius);
+
+// The picture pixel seen at frame pixel `p` when the picture is wrapped onto a sphere of
+// `radius` under `pose`; nullopt when the ray misses the sphere or the picture.
+std::optional<cv::Point2f> pictureAtFramePoint(cv::Point2f p, const Pose& pose,
+                                               const TargetData& target,
+                                               const Intrinsics& intrinsics, double radius);
 
 // Where a point of the flat picture (metres from its centre) lies once the picture is wrapped
 // onto a sphere of `radius` that touches the picture plane at the centre, bulging toward the
