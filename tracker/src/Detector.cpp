@@ -95,23 +95,20 @@ std::vector<Detection> Detector::detect(const std::vector<cv::KeyPoint>& keypoin
             continue;
         }
         const int inliers = cv::countNonZero(inlierMask);
+        // Whether this fit is turned down below or not: nothing found is what makes it count.
+        out.nearMiss = out.nearMiss || inliers >= thresholds_.nearMissInliers;
+        if (inliers < thresholds_.minInliers) {
+            continue;
+        }
         const TargetData& target = *targets_[slot];
         const cv::Matx33d homography(h);
         const auto corners = projectCorners(homography, target.pictureWidth, target.pictureHeight);
-        if (inliers < thresholds_.minInliers) {
-            out.nearMiss = out.nearMiss || inliers >= thresholds_.nearMissInliers ||
-                           (inliers >= thresholds_.nearMissShapedInliers && corners &&
-                            sensibleOutline(*corners, frameSize));
-            continue;
-        }
         if (!corners || !plausibleQuad(*corners, frameSize)) {
-            out.nearMiss = out.nearMiss || inliers >= thresholds_.nearMissInliers;
             continue;
         }
         const double correlation = thumbnailCorrelation(pyramid(), homography, target.pictureWidth,
                                                         target.pictureHeight, target.thumbnail);
         if (correlation < thresholds_.requiredCorrelation(inliers)) {
-            out.nearMiss = true;
             continue;
         }
         Detection d{slot, homography, static_cast<int>(pairs.size()), inliers, correlation, {}, {}};

@@ -44,10 +44,9 @@ class Detector {
             return inliers >= strongInliers ? minCorrelationStrong : minCorrelation;
         }
         int maxCandidates = 5;
-        // A turned-down fit with this many inliers is a near miss; so is one with a few less
-        // that still maps the picture onto a convex outline of a size the frame can show.
+        // A fit with this many inliers is a near miss. Random matches make fits of 4 or 5
+        // inliers in most frames, of 6 in about a fifth of them.
         int nearMissInliers = 6;
-        int nearMissShapedInliers = 5;
     };
 
     explicit Detector(int frameFeatures);
@@ -69,8 +68,8 @@ class Detector {
         int candidates = 0;
         // Targets with enough matches to be considered, most matches first.
         std::vector<std::uint32_t> ranked;
-        // A fit was turned down that came close: a sign that a target may be in view that
-        // the frame's features do not show well (seen steeply, say).
+        // A fit had a fair number of inliers: when nothing was found, a sign that a target
+        // may be in view that the frame's features do not show well (seen steeply, say).
         bool nearMiss = false;
     };
 

@@ -63,13 +63,6 @@ std::vector<cv::Point2f> polygon(const std::array<cv::Point2d, 4>& c) {
 
 }  // namespace
 
-bool sensibleOutline(const std::array<cv::Point2d, 4>& c, cv::Size frame) {
-    const std::vector<cv::Point2f> quad = polygon(c);
-    const double area = std::abs(cv::contourArea(quad));
-    const double frameArea = double(frame.width) * frame.height;
-    return cv::isContourConvex(quad) && area > 0.01 * frameArea && area < frameArea;
-}
-
 double overlapShare(const std::array<cv::Point2d, 4>& a, const std::array<cv::Point2d, 4>& b) {
     const std::vector<cv::Point2f> pa = polygon(a), pb = polygon(b);
     const double smaller = std::min(std::abs(cv::contourArea(pa)), std::abs(cv::contourArea(pb)));

@@ -15,9 +15,6 @@ std::optional<std::array<cv::Point2d, 4>> projectCorners(const cv::Matx33d& pict
 // degenerate, of a size the frame can show.
 bool plausibleQuad(const std::array<cv::Point2d, 4>& corners, cv::Size frame);
 
-// Looser than plausibleQuad: convex and covering 1% to all of the frame.
-bool sensibleOutline(const std::array<cv::Point2d, 4>& corners, cv::Size frame);
-
 // Share of the quad's area that lies inside the frame, 0..1.
 double visibleShare(const std::array<cv::Point2d, 4>& corners, cv::Size frame);
 
