@@ -192,6 +192,9 @@ struct ImageTracker::Impl {
     // The pose from the followed points on the sphere, when the radius is known: refined
     // from the last pose and from both flat readings of the homography.
     std::optional<Pose> curvedPose(const Track& t, const TargetData& target) const {
+        if (config.surfaceRadius <= 0.0) {
+            return std::nullopt;
+        }
         std::vector<Pose> starts = planarPoses(t.points.homography(), target, intrinsics);
         if (t.goodFrames > 0) {
             starts.push_back(t.raw);
