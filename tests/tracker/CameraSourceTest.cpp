@@ -11,6 +11,7 @@
 #include "tracker/ImageIo.h"
 #include "tracker/ReplaySource.h"
 #include "tracker/SyntheticCamera.h"
+#include "tracker/WebcamSource.h"
 
 namespace {
 
@@ -158,6 +159,29 @@ TEST_F(Replay, MissingOrEmptySourcesDoNotStart) {
     EXPECT_FALSE(tracker::ReplaySource(dir_).start());
     EXPECT_TRUE(log.contains("does not exist"));
     EXPECT_TRUE(log.contains("holds no pictures"));
+}
+
+// No build machine has a camera: what can be checked is that a camera that is not there fails
+// cleanly and leaves the source usable.
+TEST(Webcam, ACameraThatIsNotThereDoesNotStartAndLeavesTheSourceUsable) {
+    LogCapture log;
+    tracker::WebcamOptions options;
+    options.device = 97;  // no machine has that many
+    options.width = 320;
+    options.height = 240;
+    tracker::WebcamSource camera(options);
+    EXPECT_FALSE(camera.start());
+    EXPECT_FALSE(camera.running());
+    EXPECT_TRUE(log.contains("cannot open camera 97")) << log.all();
+    EXPECT_FALSE(camera.nextFrame().has_value());
+    EXPECT_FALSE(camera.setContinuousAutofocus(true));
+    camera.stop();
+    camera.stop();
+    // Until a camera reports its size, the asked-for one is used.
+    const tracker::Intrinsics k = camera.intrinsics();
+    EXPECT_DOUBLE_EQ(k.cx, 160.0);
+    EXPECT_DOUBLE_EQ(k.cy, 120.0);
+    EXPECT_FALSE(camera.start());  // and it can be tried again
 }
 
 }  // namespace
