@@ -345,6 +345,53 @@ void BM_SyntheticAccuracy(benchmark::State& state) {
     }
 }
 
+// Steep views only: 40 views at 60 degrees covering 10% of the frame, flat and on the 30 cm
+// globe (other targets, backgrounds and directions than the accuracy table), clean and with
+// noise sigma 6 and blur sigma 1.2. Found within two frames, per surface.
+void BM_SteepRecall(benchmark::State& state) {
+    for (auto _ : state) {
+        for (double radius : {0.0, 0.15}) {
+            int found = 0, views = 0;
+            std::string missed;
+            for (int view = 0; view < 40; ++view, ++views) {
+                const int variant = view % 20;
+                const bool degraded = view >= 20;
+                const int number = 1 + (view * 5 + 3) % kTargets;
+                auto c = camera(variant + 3, 4000 + static_cast<std::uint64_t>(view));
+                const tracker::Pose truth =
+                    viewPose(0.10, 60.0, 17.0 + 47.0 * variant, 5.0 + 83.0 * variant,
+                             0.12 * (variant % 3 - 1), 0.06 * (variant % 2 ? 1 : -1));
+                c->addTarget(
+                    picture(number), kWidth,
+                    [truth](std::uint64_t) { return std::optional<tracker::Pose>(truth); }, radius);
+                tracker::SyntheticEffects e;
+                e.noiseSigma = degraded ? 6.0 : 0.0;
+                e.blurSigma = degraded ? 1.2 : 0.0;
+                c->setEffects(e);
+                // The fits draw from OpenCV's shared generator: each view starts it alike, so
+                // the table does not depend on what ran before.
+                cv::theRNG().state = 0x5EED0000u + static_cast<std::uint64_t>(view);
+                tracker::ImageTracker t = trackerWith(quorvane());
+                bool ok = false;
+                for (int i = 0; i < 2 && !ok; ++i) {
+                    for (const auto& ev :
+                         t.processFrame(c->render(static_cast<std::uint64_t>(i)))) {
+                        ok = ok || ev.name == std::to_string(number);
+                    }
+                }
+                found += ok;
+                if (!ok) {
+                    missed += " " + std::to_string(view) + ":" + std::to_string(number);
+                }
+            }
+            std::printf("%s 60 deg: %d/%d found within two frames; missed (view:target)%s\n",
+                        radius > 0 ? "globe" : "flat", found, views, missed.c_str());
+            state.counters[radius > 0 ? "steep_globe" : "steep_flat"] =
+                static_cast<double>(found) / views;
+        }
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ScanNoTargetTracked)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
@@ -359,6 +406,7 @@ BENCHMARK(BM_PlainPipelineWithTarget)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
 BENCHMARK(BM_SyntheticAccuracy)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SteepRecall)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     // One core, as the figures are stated for.
