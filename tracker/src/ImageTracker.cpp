@@ -195,23 +195,37 @@ struct ImageTracker::Impl {
         if (config.surfaceRadius <= 0.0) {
             return std::nullopt;
         }
-        std::vector<Pose> starts = planarPoses(t.points.homography(), target, intrinsics);
+        // From the last pose first: steeply seen, both flat readings can fit about equally.
         if (t.goodFrames > 0) {
-            starts.push_back(t.raw);
+            if (auto kept = solveSpherePose(t.points.picturePoints(), t.points.framePoints(),
+                                            target, intrinsics, {t.raw}, config.surfaceRadius)) {
+                return kept;
+            }
         }
         return solveSpherePose(t.points.picturePoints(), t.points.framePoints(), target, intrinsics,
-                               starts, config.surfaceRadius);
+                               planarPoses(t.points.homography(), target, intrinsics),
+                               config.surfaceRadius);
     }
 
-    // Where a detection's points are picked: the pose from its matches on the sphere.
-    PointTracker::ToPicture pictureForDetection(const Detection& d,
-                                                const TargetData& target) const {
+    // Where a detection's points are picked: the pose from its matches on the sphere. For a
+    // target followed until now, the fit from its last pose comes first: steeply seen, both
+    // flat readings can fit the matches about equally, and the points picked under the wrong
+    // one would hold the pose there until they wear out.
+    PointTracker::ToPicture pictureForDetection(const Detection& d, const TargetData& target,
+                                                const Pose* last = nullptr) const {
         if (config.surfaceRadius <= 0.0) {
             return nullptr;
         }
-        const std::optional<Pose> curved = solveSpherePose(
-            d.pictureInliers, d.frameInliers, target, intrinsics,
-            planarPoses(d.pictureToFrame, target, intrinsics), config.surfaceRadius);
+        std::optional<Pose> curved;
+        if (last != nullptr) {
+            curved = solveSpherePose(d.pictureInliers, d.frameInliers, target, intrinsics, {*last},
+                                     config.surfaceRadius);
+        }
+        if (!curved) {
+            curved = solveSpherePose(d.pictureInliers, d.frameInliers, target, intrinsics,
+                                     planarPoses(d.pictureToFrame, target, intrinsics),
+                                     config.surfaceRadius);
+        }
         if (curved) {
             return pictureThroughSphere(*curved, target);
         }
@@ -425,8 +439,9 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
                                          [&](const Track& t) { return t.slot == d.slot; });
             if (existing != tracks.end()) {
                 Track& t = *existing;
-                if (t.points.seed(grey, d.pictureToFrame, target.pictureWidth, target.pictureHeight,
-                                  pictureForDetection(d, target))) {
+                if (t.points.seed(
+                        grey, d.pictureToFrame, target.pictureWidth, target.pictureHeight,
+                        pictureForDetection(d, target, t.goodFrames > 0 ? &t.raw : nullptr))) {
                     pyramid();
                     t.reference = current;
                     t.corners = *projectCorners(d.pictureToFrame, target.pictureWidth,
