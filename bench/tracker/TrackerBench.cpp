@@ -71,6 +71,15 @@ std::unique_ptr<tracker::SyntheticCamera> camera(int kind, std::uint64_t seed) {
     return c;
 }
 
+// Whether target `number` is found on the camera's first two frames.
+bool foundWithinTwoFrames(tracker::ImageTracker& t, tracker::SyntheticCamera& c, int number) {
+    for (std::uint64_t i = 0; i < 2; ++i)
+        for (const auto& ev : t.processFrame(c.render(i)))
+            if (ev.name == std::to_string(number))
+                return true;
+    return false;
+}
+
 // A moving target, rendered ahead of timing; the path runs forth and back so the frames loop.
 std::vector<tracker::Frame> trackingFrames(int number, int count) {
     auto c = camera(1, 77);
@@ -293,13 +302,7 @@ void BM_SyntheticAccuracy(benchmark::State& state) {
                     e.blurSigma = degraded ? 1.2 : 0.0;
                     c->setEffects(e);
                     tracker::ImageTracker t = trackerWith(quorvane());
-                    bool found = false;
-                    for (int i = 0; i < 2 && !found; ++i) {
-                        for (const auto& ev :
-                             t.processFrame(c->render(static_cast<std::uint64_t>(i)))) {
-                            found = found || ev.name == std::to_string(number);
-                        }
-                    }
+                    const bool found = foundWithinTwoFrames(t, *c, number);
                     const tracker::Frame first = c->render(0);
                     bool plainFound = false;
                     for (const auto& d : plain.detect(first)) {
@@ -372,13 +375,7 @@ void BM_SteepRecall(benchmark::State& state) {
                 // the table does not depend on what ran before.
                 cv::theRNG().state = 0x5EED0000u + static_cast<std::uint64_t>(view);
                 tracker::ImageTracker t = trackerWith(quorvane());
-                bool ok = false;
-                for (int i = 0; i < 2 && !ok; ++i) {
-                    for (const auto& ev :
-                         t.processFrame(c->render(static_cast<std::uint64_t>(i)))) {
-                        ok = ok || ev.name == std::to_string(number);
-                    }
-                }
+                const bool ok = foundWithinTwoFrames(t, *c, number);
                 found += ok;
                 if (!ok) {
                     missed += " " + std::to_string(view) + ":" + std::to_string(number);
