@@ -245,6 +245,23 @@ int rateTargets(const std::vector<TargetData>& targets, int minStars, std::ostre
     return minStars > 0 && weak > 0 ? kFailure : 0;
 }
 
+// The width and build options, the target pictures and the dataset built from them; on
+// failure the exit code, with `dataset` left empty.
+int buildFromOptions(const Options& o, double width, const std::string& name, std::ostream& err,
+                     std::optional<Dataset>& dataset) {
+    bool ok = widthOption(o, width, err);
+    const BuildOptions options = buildOptions(o, err, ok);
+    if (!ok) {
+        return kUsageError;
+    }
+    const auto pictures = loadTargets(o, width, err);
+    if (!pictures) {
+        return kUsageError;
+    }
+    dataset = buildWithProgress(name, *pictures, options, err);
+    return dataset ? 0 : kFailure;
+}
+
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const auto o = parse(args, 1, {"--output", "--width", "--views", "--features"}, err);
     if (!o) {
@@ -260,19 +277,9 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         err << "globelens-dataset: --output must name an .xml file, not '" << xml.string() << "'\n";
         return kUsageError;
     }
-    double width = 0.0;
-    bool ok = widthOption(*o, width, err);
-    const BuildOptions options = buildOptions(*o, err, ok);
-    if (!ok) {
-        return kUsageError;
-    }
-    const auto pictures = loadTargets(*o, width, err);
-    if (!pictures) {
-        return kUsageError;
-    }
-    const auto dataset = buildWithProgress(xml.stem().string(), *pictures, options, err);
-    if (!dataset) {
-        return kFailure;
+    std::optional<Dataset> dataset;
+    if (const int failed = buildFromOptions(*o, 0.0, xml.stem().string(), err, dataset)) {
+        return failed;
     }
     std::error_code ec;
     if (!xml.parent_path().empty()) {
@@ -307,19 +314,10 @@ int rate(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
         return rateTargets(dataset->targets(), minStars, out, err);
     }
-    double width = 0.1;  // rating does not depend on the physical size
-    bool ok = widthOption(*o, width, err);
-    const BuildOptions options = buildOptions(*o, err, ok);
-    if (!ok) {
-        return kUsageError;
-    }
-    const auto pictures = loadTargets(*o, width, err);
-    if (!pictures) {
-        return kUsageError;
-    }
-    const auto dataset = buildWithProgress("rating", *pictures, options, err);
-    if (!dataset) {
-        return kFailure;
+    std::optional<Dataset> dataset;
+    // Rating does not depend on the physical size.
+    if (const int failed = buildFromOptions(*o, 0.1, "rating", err, dataset)) {
+        return failed;
     }
     return rateTargets(dataset->targets(), minStars, out, err);
 }

@@ -13,8 +13,6 @@ class MainUIPanel : public UI_Plane {
     EventArgsExample EventArgs;
 
     void OnEnter() override;
-    void OnPause() override { UI_Plane::OnPause(); }
-    void OnResume() override { UI_Plane::OnResume(); }
     void OnExit() override;
 
   private:
