@@ -16,6 +16,8 @@
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "DescriptorIndex.h"
+#include "FrameFeatures.h"
 #include "TargetArt.h"
 #include "tracker/Dataset.h"
 #include "tracker/ImageIo.h"
@@ -180,6 +182,38 @@ void BM_TrackOneTarget(benchmark::State& state) {
 
 void BM_TrackOneTargetAllArmed(benchmark::State& state) {
     trackBenchmark(state, quorvane());
+}
+
+// The matching stage of a scan on its own: the features of one empty frame (1200) against
+// the index of all 28 targets. Its share of a scan is the index's memory traffic.
+void BM_MatchFrameFeatures(benchmark::State& state) {
+    const auto frames = emptyFrames(20);
+    const tracker::Dataset dataset = quorvane();
+    tracker::DescriptorIndex index;
+    for (std::uint32_t slot = 0; slot < dataset.targets().size(); ++slot) {
+        index.add(slot, dataset.targets()[slot]);
+    }
+    index.build();
+    const tracker::FrameFeatureExtractor extractor(1200);
+    std::vector<tracker::FrameFeatures> features(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const tracker::Image& image = frames[i].image;
+        const int channels = tracker::channelCount(image.format());
+        const cv::Mat pixels(image.height(), image.width(), CV_8UC(channels),
+                             const_cast<std::uint8_t*>(image.data()));
+        cv::Mat grey = pixels;
+        if (channels != 1) {
+            cv::cvtColor(pixels, grey, channels == 3 ? cv::COLOR_RGB2GRAY : cv::COLOR_RGBA2GRAY);
+        }
+        extractor.extract(grey, features[i]);
+    }
+    const std::vector<std::uint8_t> enabled(dataset.targets().size(), 1);
+    std::vector<tracker::DescriptorIndex::Match> out;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        index.match(features[i++ % features.size()].descriptors, enabled, out);
+        benchmark::DoNotOptimize(out.data());
+    }
 }
 
 // The plain pipeline: ORB with OpenCV's defaults on each frame and on each target picture,
@@ -397,6 +431,7 @@ BENCHMARK(BM_TrackOneTargetAllArmed)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600);
+BENCHMARK(BM_MatchFrameFeatures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPipelineScan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_PlainPipelineWithTarget)
     ->UseManualTime()

@@ -98,18 +98,12 @@ void DescriptorIndex::build() {
         for (std::size_t b = 0; b < bucketCount; ++b) {
             offsets[b + 1] += offsets[b];
         }
-        auto& buckets = buckets_[static_cast<std::size_t>(t)];
-        auto& copies = bucketDescriptors_[static_cast<std::size_t>(t)];
-        auto& slots = bucketSlots_[static_cast<std::size_t>(t)];
-        buckets.assign(entries_.size(), 0);
-        copies.assign(entries_.size(), Descriptor{});
-        slots.assign(entries_.size(), 0);
+        auto& records = records_[static_cast<std::size_t>(t)];
+        records.assign(entries_.size(), Record{});
         std::vector<std::uint32_t> fill(offsets.begin(), offsets.end() - 1);
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const std::uint32_t at = fill[keys[i]]++;
-            buckets[at] = static_cast<std::uint32_t>(i);
-            copies[at] = descriptors_[i];
-            slots[at] = entries_[i].slot;
+            records[fill[keys[i]]++] = {descriptors_[i], entries_[i].slot,
+                                        static_cast<std::uint32_t>(i)};
         }
     }
 }
@@ -121,14 +115,39 @@ void DescriptorIndex::clear() {
     for (auto& o : offsets_) {
         o.clear();
     }
-    for (auto& b : buckets_) {
-        b.clear();
+    for (auto& r : records_) {
+        r.clear();
     }
-    for (auto& b : bucketDescriptors_) {
-        b.clear();
+}
+
+void DescriptorIndex::findKeys(const Descriptor& d, Keys& keys) const {
+    for (int t = 0; t < kTables; ++t) {
+        keys[static_cast<std::size_t>(t)] = key(d, t);
+        // The key's bucket and its one-bit neighbours lie all over the table.
+        const std::uint32_t* offsets = offsets_[static_cast<std::size_t>(t)].data();
+        const std::uint32_t k = keys[static_cast<std::size_t>(t)];
+        __builtin_prefetch(offsets + k);
+        for (int bit = 0; bit < kKeyBits; ++bit) {
+            __builtin_prefetch(offsets + (k ^ (1u << bit)));
+        }
     }
-    for (auto& b : bucketSlots_) {
-        b.clear();
+}
+
+void DescriptorIndex::findBuckets(const Keys& keys, Probes& probes) const {
+    int p = 0;
+    for (int t = 0; t < kTables; ++t) {
+        const std::uint32_t k = keys[static_cast<std::size_t>(t)];
+        const std::uint32_t* offsets = offsets_[static_cast<std::size_t>(t)].data();
+        const Record* records = records_[static_cast<std::size_t>(t)].data();
+        for (int probe = -1; probe < kKeyBits; ++probe, ++p) {
+            const std::uint32_t pk = probe < 0 ? k : k ^ (1u << probe);
+            const std::uint32_t first = offsets[pk], last = offsets[pk + 1];
+            probes.first[static_cast<std::size_t>(p)] = first;
+            probes.last[static_cast<std::size_t>(p)] = last;
+            if (first < last) {
+                __builtin_prefetch(records + first);
+            }
+        }
     }
 }
 
@@ -138,39 +157,57 @@ void DescriptorIndex::match(const cv::Mat& queries, const std::vector<std::uint8
     if (entries_.empty() || queries.cols != kDescriptorBytes || queries.type() != CV_8U) {
         return;
     }
-    std::vector<std::pair<int, std::uint32_t>> near;
-    near.reserve(256);
-    for (int q = 0; q < queries.rows; ++q) {
+    auto descriptorOf = [&](int q) {
         Descriptor d;
         std::memcpy(d.data(), queries.ptr<std::uint8_t>(q), kDescriptorBytes);
+        return d;
+    };
+    // The index is far larger than the cache and every probe lands somewhere else in it, so
+    // probing runs ahead of comparing: the keys of the query after next are made and their
+    // buckets' bounds fetched, and the next query's buckets are looked up and their first
+    // records fetched, while this query's candidates are compared.
+    Keys keys[2];
+    Probes probes[2];
+    const int rows = queries.rows;
+    if (rows > 0) {
+        findKeys(descriptorOf(0), keys[0]);
+        findBuckets(keys[0], probes[0]);
+    }
+    if (rows > 1) {
+        findKeys(descriptorOf(1), keys[1]);
+    }
+    std::vector<std::pair<int, std::uint32_t>> near;
+    near.reserve(256);
+    for (int q = 0; q < rows; ++q) {
+        const Probes& now = probes[q & 1];
+        if (q + 1 < rows) {
+            findBuckets(keys[(q + 1) & 1], probes[(q + 1) & 1]);
+        }
+        if (q + 2 < rows) {
+            findKeys(descriptorOf(q + 2), keys[q & 1]);
+        }
+        const Descriptor d = descriptorOf(q);
         near.clear();
         int best = 256;
         std::uint32_t bestEntry = Match::kNone;
-        for (int t = 0; t < kTables; ++t) {
-            const std::uint32_t k = key(d, t);
-            const auto& offsets = offsets_[static_cast<std::size_t>(t)];
-            const auto& buckets = buckets_[static_cast<std::size_t>(t)];
-            const auto& copies = bucketDescriptors_[static_cast<std::size_t>(t)];
-            const auto& slots = bucketSlots_[static_cast<std::size_t>(t)];
-            for (int probe = -1; probe < kKeyBits; ++probe) {
-                const std::uint32_t pk = probe < 0 ? k : k ^ (1u << probe);
-                for (std::uint32_t i = offsets[pk]; i < offsets[pk + 1]; ++i) {
-                    const std::uint32_t slot = slots[i];
-                    if (slot >= slotEnabled.size() || slotEnabled[slot] == 0) {
-                        continue;
-                    }
-                    // An entry found through several tables is seen several times; that only
-                    // repeats its distance, which changes neither the best nor the second.
-                    const int distance = hamming(d, copies[i]);
-                    if (distance > kMaxUsefulDistance) {
-                        continue;
-                    }
-                    const std::uint32_t e = buckets[i];
-                    near.emplace_back(distance, e);
-                    if (distance < best) {
-                        best = distance;
-                        bestEntry = e;
-                    }
+        for (int p = 0; p < kProbes; ++p) {
+            const Record* records = records_[static_cast<std::size_t>(p / (kKeyBits + 1))].data();
+            for (std::uint32_t i = now.first[static_cast<std::size_t>(p)];
+                 i < now.last[static_cast<std::size_t>(p)]; ++i) {
+                const Record& r = records[i];
+                if (r.slot >= slotEnabled.size() || slotEnabled[r.slot] == 0) {
+                    continue;
+                }
+                // An entry found through several tables is seen several times; that only
+                // repeats its distance, which changes neither the best nor the second.
+                const int distance = hamming(d, r.descriptor);
+                if (distance > kMaxUsefulDistance) {
+                    continue;
+                }
+                near.emplace_back(distance, r.entry);
+                if (distance < best) {
+                    best = distance;
+                    bestEntry = r.entry;
                 }
             }
         }

@@ -57,11 +57,24 @@ class DescriptorIndex {
     std::vector<float> samePlaceRadius2_;
     std::array<std::array<std::uint16_t, kKeyBits>, kTables> bits_{};
     std::array<std::vector<std::uint32_t>, kTables> offsets_;
-    // Per table, entries and copies of their descriptors in bucket order, so that a probe
-    // reads memory front to back instead of jumping around the whole index.
-    std::array<std::vector<std::uint32_t>, kTables> buckets_;
-    std::array<std::vector<Descriptor>, kTables> bucketDescriptors_;
-    std::array<std::vector<std::uint32_t>, kTables> bucketSlots_;
+    // Per table, copies of the entries in bucket order with what a probe reads of them in one
+    // record, so that a probe costs one memory fetch per candidate rather than three.
+    struct Record {
+        Descriptor descriptor;
+        std::uint32_t slot;
+        std::uint32_t entry;
+    };
+    std::array<std::vector<Record>, kTables> records_;
+
+    // A query's probed buckets: per table its key and its one-bit neighbours.
+    static constexpr int kProbes = kTables * (kKeyBits + 1);
+    struct Probes {
+        std::array<std::uint32_t, kProbes> first;
+        std::array<std::uint32_t, kProbes> last;
+    };
+    using Keys = std::array<std::uint32_t, kTables>;
+    void findKeys(const Descriptor& d, Keys& keys) const;
+    void findBuckets(const Keys& keys, Probes& probes) const;
 };
 
 }  // namespace tracker
