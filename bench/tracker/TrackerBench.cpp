@@ -73,13 +73,18 @@ std::unique_ptr<tracker::SyntheticCamera> camera(int kind, std::uint64_t seed) {
     return c;
 }
 
+// The frame on which target `number` is found within the camera's first `frames`, or -1.
+int foundOnFrame(tracker::ImageTracker& t, tracker::SyntheticCamera& c, int number, int frames) {
+    for (int i = 0; i < frames; ++i)
+        for (const auto& ev : t.processFrame(c.render(static_cast<std::uint64_t>(i))))
+            if (ev.name == std::to_string(number))
+                return i;
+    return -1;
+}
+
 // Whether target `number` is found on the camera's first two frames.
 bool foundWithinTwoFrames(tracker::ImageTracker& t, tracker::SyntheticCamera& c, int number) {
-    for (std::uint64_t i = 0; i < 2; ++i)
-        for (const auto& ev : t.processFrame(c.render(i)))
-            if (ev.name == std::to_string(number))
-                return true;
-    return false;
+    return foundOnFrame(t, c, number, 2) >= 0;
 }
 
 // A moving target, rendered ahead of timing; the path runs forth and back so the frames loop.
@@ -385,10 +390,14 @@ void BM_SyntheticAccuracy(benchmark::State& state) {
 // Steep views only: 40 views at 60 degrees covering 10% of the frame, flat and on the 30 cm
 // globe (other targets, backgrounds and directions than the accuracy table), clean and with
 // noise sigma 6 and blur sigma 1.2. Found within two frames, per surface.
+// The held-still views are also given this many frames: the periodic tilted search finds
+// some that no near miss points out.
+constexpr int kSteepPatience = 8;
+
 void BM_SteepRecall(benchmark::State& state) {
     for (auto _ : state) {
         for (double radius : {0.0, 0.15}) {
-            int found = 0, views = 0;
+            int found = 0, foundLater = 0, views = 0;
             std::string missed;
             for (int view = 0; view < 40; ++view, ++views) {
                 const int variant = view % 20;
@@ -409,16 +418,23 @@ void BM_SteepRecall(benchmark::State& state) {
                 // the table does not depend on what ran before.
                 cv::theRNG().state = 0x5EED0000u + static_cast<std::uint64_t>(view);
                 tracker::ImageTracker t = trackerWith(quorvane());
-                const bool ok = foundWithinTwoFrames(t, *c, number);
+                const int at = foundOnFrame(t, *c, number, kSteepPatience);
+                const bool ok = at >= 0 && at < 2;
                 found += ok;
+                foundLater += at >= 0;
                 if (!ok) {
                     missed += " " + std::to_string(view) + ":" + std::to_string(number);
                 }
             }
-            std::printf("%s 60 deg: %d/%d found within two frames; missed (view:target)%s\n",
-                        radius > 0 ? "globe" : "flat", found, views, missed.c_str());
+            std::printf(
+                "%s 60 deg: %d/%d found within two frames, %d within %d; missed within "
+                "two (view:target)%s\n",
+                radius > 0 ? "globe" : "flat", found, views, foundLater, kSteepPatience,
+                missed.c_str());
             state.counters[radius > 0 ? "steep_globe" : "steep_flat"] =
                 static_cast<double>(found) / views;
+            state.counters[radius > 0 ? "steep_globe_later" : "steep_flat_later"] =
+                static_cast<double>(foundLater) / views;
         }
     }
 }

@@ -65,7 +65,8 @@ std::unique_ptr<tracker::SyntheticCamera> viewCamera(const View& v, std::size_t 
 // confirmed by following it into the second), clean or noisy and blurred, at every tilt up to
 // 45 degrees (all but rare views; the benchmark reports the measured share). At 60 degrees the
 // plain search rarely gets enough matches and the search through tilted views of the frame
-// has to find it; there at least eight in ten views are found that fast.
+// has to find it; there at least eight in ten views are found that fast, and held still, every
+// view within eight frames.
 TEST(Detection, FindsATargetCoveringATenthOfTheFrameWithinTwoFrames) {
     std::vector<View> views;
     for (double tilt : {0.0, 30.0, 45.0, 60.0}) {
@@ -75,7 +76,10 @@ TEST(Detection, FindsATargetCoveringATenthOfTheFrameWithinTwoFrames) {
             }
         }
     }
-    std::map<double, int> found, total;
+    // Held still, a view the first two frames miss is looked at again by the periodic search
+    // through tilted views.
+    constexpr int kPatience = 8;
+    std::map<double, int> found, foundLater, total;
     for (std::size_t i = 0; i < views.size(); ++i) {
         const View& v = views[i];
         int number = 0;
@@ -85,20 +89,23 @@ TEST(Detection, FindsATargetCoveringATenthOfTheFrameWithinTwoFrames) {
                      (v.degraded ? ", noisy and blurred" : ", clean") + ", variant " +
                      std::to_string(v.variant));
         ImageTracker t = quorvaneTracker();
-        const int at = foundAt(t, *camera, std::to_string(number), 2);
+        const int at = foundAt(t, *camera, std::to_string(number), kPatience);
         EXPECT_NE(at, 0) << "found on a single frame";
         if (v.tilt <= 30.0) {
             EXPECT_EQ(at, 1);
         }
         found[v.tilt] += at == 1 ? 1 : 0;
+        foundLater[v.tilt] += at > 0 ? 1 : 0;
         ++total[v.tilt];
     }
     for (const auto& [tilt, n] : total) {
-        std::printf("tilt %2.0f: found within two frames in %d of %d views\n", tilt, found[tilt],
-                    n);
+        std::printf("tilt %2.0f: found within two frames in %d of %d views, within %d in %d\n",
+                    tilt, found[tilt], n, kPatience, foundLater[tilt]);
     }
     EXPECT_GE(found[45.0] * 10, total[45.0] * 9);
     EXPECT_GE(found[60.0] * 10, total[60.0] * 8);
+    EXPECT_EQ(foundLater[45.0], total[45.0]);
+    EXPECT_EQ(foundLater[60.0], total[60.0]);
 }
 
 // Poses at the Found event and after a second of tracking, against the rendered truth.

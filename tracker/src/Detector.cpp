@@ -95,20 +95,29 @@ std::vector<Detection> Detector::detect(const std::vector<cv::KeyPoint>& keypoin
             continue;
         }
         const int inliers = cv::countNonZero(inlierMask);
-        // Whether this fit is turned down below or not: nothing found is what makes it count.
-        out.nearMiss = out.nearMiss || inliers >= thresholds_.nearMissInliers;
-        if (inliers < thresholds_.minInliers) {
-            continue;
-        }
         const TargetData& target = *targets_[slot];
-        const cv::Matx33d homography(h);
+        cv::Matx33d homography(h);
         const auto corners = projectCorners(homography, target.pictureWidth, target.pictureHeight);
-        if (!corners || !plausibleQuad(*corners, frameSize)) {
+        const bool plausible = corners && plausibleQuad(*corners, frameSize);
+        // Whether this fit is turned down below or not: nothing found is what makes it count.
+        out.nearMiss = out.nearMiss || inliers >= thresholds_.nearMissAnyOutline ||
+                       (plausible && inliers >= thresholds_.nearMissInliers);
+        if (inliers < thresholds_.minInliers || !plausible) {
             continue;
         }
-        const double correlation = thumbnailCorrelation(pyramid(), homography, target.pictureWidth,
-                                                        target.pictureHeight, target.thumbnail);
-        if (correlation < thresholds_.requiredCorrelation(inliers)) {
+        double correlation = thumbnailCorrelation(pyramid(), homography, target.pictureWidth,
+                                                  target.pictureHeight, target.thumbnail);
+        const double required = thresholds_.requiredCorrelation(inliers);
+        if (correlation < required && correlation > -0.5 && inliers >= thresholds_.alignInliers) {
+            if (const auto aligned =
+                    alignThumbnail(pyramid(), homography, target.pictureWidth, target.pictureHeight,
+                                   target.thumbnail, thresholds_.alignShift);
+                aligned && aligned->correlation >= required) {
+                homography = aligned->pictureToFrame;
+                correlation = aligned->correlation;
+            }
+        }
+        if (correlation < required) {
             continue;
         }
         Detection d{slot, homography, static_cast<int>(pairs.size()), inliers, correlation, {}, {}};

@@ -44,9 +44,16 @@ class Detector {
             return inliers >= strongInliers ? minCorrelationStrong : minCorrelation;
         }
         int maxCandidates = 5;
-        // A fit with this many inliers is a near miss. Random matches make fits of 4 or 5
-        // inliers in most frames, of 6 in about a fifth of them.
-        int nearMissInliers = 6;
+        // A near miss: a fit with this many inliers and a sensible outline, or with the
+        // second many and any outline (a curved target's fit may bend). Random matches make
+        // fits of 6 inliers in about a fifth of frames, but almost all with a wild outline.
+        int nearMissInliers = 5;
+        int nearMissAnyOutline = 7;
+        // A fit with this many inliers whose thumbnail check fails is checked again after
+        // lining the thumbnail up with the frame, moving its corners by at most this share
+        // of the outline's size.
+        int alignInliers = 12;
+        double alignShift = 0.2;
     };
 
     explicit Detector(int frameFeatures);

@@ -37,6 +37,9 @@ constexpr double kTiltedForeshortening = 2.0;
 constexpr int kTiltedDirections = 4;
 constexpr int kTiltedFeatures = 500;
 constexpr std::size_t kTiltedCandidates = 6;
+// Without a near miss the tilted search still runs on every this many scanned frames, so that
+// a steep target held still, whose frames all look alike, is found all the same.
+constexpr int kTiltedEvery = 6;
 
 struct Track {
     DatasetId dataset = 0;
@@ -95,6 +98,7 @@ struct ImageTracker::Impl {
     EventCallback callback;
     FrameStats stats;
     int framesSinceSearch = 0;
+    int scansSinceTilted = 0;
     bool haveTimestamp = false;
     double lastTimestamp = 0.0;
     FrameFeatures features;
@@ -375,7 +379,17 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
                     good = good && correlation >= kHoldCorrelationShare * t.lastCorrelation;
                 }
             } else {
-                good = correlation >= detector.thresholds().requiredCorrelation(t.points.inliers());
+                // A new target is confirmed as it was found: by its thumbnail, lined up with
+                // the frame if it has to be.
+                const Detector::Thresholds& th = detector.thresholds();
+                const double required = th.requiredCorrelation(t.points.inliers());
+                good = correlation >= required;
+                if (!good && judged) {
+                    const auto aligned =
+                        alignThumbnail(pyramid(), t.points.homography(), target.pictureWidth,
+                                       target.pictureHeight, target.thumbnail, th.alignShift);
+                    good = aligned && aligned->correlation >= required;
+                }
             }
             if (good && judged) {
                 t.lastCorrelation = correlation;
@@ -429,7 +443,9 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
         stats.candidates = searched.candidates;
         // The tilted search costs about three plain ones; it runs only while nothing is followed
         // and the plain search came close.
-        if (detections.empty() && following == 0 && searched.nearMiss) {
+        if (detections.empty() && following == 0 &&
+            (searched.nearMiss || ++scansSinceTilted >= kTiltedEvery)) {
+            scansSinceTilted = 0;
             stats.searchedTilted = true;
             detections = searchTilted(grey, searched.ranked, pyramid, room);
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
 
 #include "CvBridge.h"
 
@@ -85,6 +86,73 @@ double thumbnailCorrelation(const std::vector<cv::Mat>& pyramid, const cv::Matx3
         return 0.0;
     }
     return covariance / std::sqrt(varianceA * varianceB);
+}
+
+std::optional<AlignedThumbnail> alignThumbnail(const std::vector<cv::Mat>& pyramid,
+                                               const cv::Matx33d& pictureToFrame, int pictureWidth,
+                                               int pictureHeight, const Image& thumbnail,
+                                               double maxShift) {
+    if (pyramid.empty() || thumbnail.empty()) {
+        return std::nullopt;
+    }
+    const int tw = thumbnail.width();
+    const int th = thumbnail.height();
+    const double sx = double(pictureWidth) / tw;
+    const double sy = double(pictureHeight) / th;
+    const cv::Matx33d toPicture(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
+    const cv::Matx33d toFrame = pictureToFrame * toPicture;
+    auto project = [](const cv::Matx33d& h, double x, double y) {
+        const cv::Vec3d p = h * cv::Vec3d(x, y, 1.0);
+        return cv::Point2d(p[0] / p[2], p[1] / p[2]);
+    };
+    const double span = 0.5 * (cv::norm(project(toFrame, tw, 0) - project(toFrame, 0, 0)) +
+                               cv::norm(project(toFrame, tw, th) - project(toFrame, 0, th)));
+    int level = 0;
+    while (level + 1 < static_cast<int>(pyramid.size()) &&
+           span / std::pow(2.0, level + 1) >= 1.5 * tw) {
+        ++level;
+    }
+    const double k = std::pow(0.5, level);
+    const cv::Matx33d toLevel =
+        cv::Matx33d(k, 0, 0.5 * k - 0.5, 0, k, 0.5 * k - 0.5, 0, 0, 1) * toFrame;
+    const cv::Mat& source = pyramid[static_cast<std::size_t>(level)];
+
+    // The frame around the outline, a quarter of the thumbnail wider on every side, so that
+    // the alignment can move.
+    const int mx = tw / 4, my = th / 4;
+    const cv::Matx33d margin(1, 0, -mx, 0, 1, -my, 0, 0, 1);
+    cv::Mat patch;
+    cv::warpPerspective(source, patch, cv::Mat(toLevel * margin),
+                        cv::Size(tw + 2 * mx, th + 2 * my), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                        cv::BORDER_REPLICATE);
+    cv::GaussianBlur(patch, patch, cv::Size(), kThumbnailBlurSigma, kThumbnailBlurSigma);
+    const cv::Mat reference = wrapView(thumbnail.view());
+    cv::Mat warp = (cv::Mat_<float>(3, 3) << 1, 0, mx, 0, 1, my, 0, 0, 1);
+    try {
+        cv::findTransformECC(
+            reference, patch, warp, cv::MOTION_HOMOGRAPHY,
+            cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 40, 1e-4),
+            cv::noArray(), 1);
+    } catch (const cv::Exception&) {
+        return std::nullopt;  // did not converge
+    }
+    const cv::Matx33d refined = toFrame * margin * cv::Matx33d(warp) * toPicture.inv();
+    // How far the corners moved against the outline's size.
+    double moved = 0.0;
+    const cv::Vec2d corners[4] = {{0, 0},
+                                  {double(pictureWidth), 0},
+                                  {double(pictureWidth), double(pictureHeight)},
+                                  {0, double(pictureHeight)}};
+    for (const cv::Vec2d& c : corners) {
+        moved = std::max(
+            moved, cv::norm(project(refined, c[0], c[1]) - project(pictureToFrame, c[0], c[1])));
+    }
+    if (!(moved <= maxShift * span * sx)) {
+        return std::nullopt;
+    }
+    const double correlation =
+        thumbnailCorrelation(pyramid, refined, pictureWidth, pictureHeight, thumbnail);
+    return AlignedThumbnail{refined, correlation};
 }
 
 }  // namespace tracker
