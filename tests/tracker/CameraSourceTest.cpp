@@ -78,6 +78,7 @@ TEST(SyntheticCamera, RendersRepeatablyAndEndsAfterItsFrameCount) {
     }
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_DOUBLE_EQ(frames[2].timestamp, 2.0 / 30.0);
+    EXPECT_FALSE(camera.running()) << "ended";
     const tracker::Frame again = camera.render(1);
     EXPECT_EQ(0, std::memcmp(again.image.data(), frames[1].image.data(), again.image.byteCount()));
     EXPECT_NE(0,
@@ -161,8 +162,52 @@ TEST_F(Replay, MissingOrEmptySourcesDoNotStart) {
     EXPECT_TRUE(log.contains("holds no pictures"));
 }
 
-// No build machine has a camera: what can be checked is that a camera that is not there fails
-// cleanly and leaves the source usable.
+// No build machine has a camera. The webcam source is driven here through the same capture
+// interface by a recorded clip given as its device: frames come through the grab thread in RGB
+// at the size the capture reports, and the clip's end is a camera that stops delivering.
+TEST_F(Replay, AWebcamDeliversTheNewestFramesInRgbAndStopsWhenItsCameraIsLost) {
+    const fs::path video = dir_ / "camera.avi";
+    {
+        cv::VideoWriter writer(video.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 25.0,
+                               cv::Size(64, 48));
+        if (!writer.isOpened()) {
+            GTEST_SKIP() << "this OpenCV build cannot write MJPG video";
+        }
+        // Red in OpenCV's blue-green-red order.
+        const cv::Mat red(48, 64, CV_8UC3, cv::Scalar(0, 0, 220));
+        for (int i = 0; i < 4; ++i) {
+            writer.write(red);
+        }
+    }
+    LogCapture log;
+    tracker::WebcamOptions options;
+    options.path = video.string();
+    options.retryDelay = std::chrono::milliseconds(0);
+    options.failuresBeforeLost = 3;
+    tracker::WebcamSource camera(options);
+    ASSERT_TRUE(camera.start());
+    EXPECT_EQ(camera.intrinsics().cx, 32.0);  // the size the capture reports, not the asked one
+    int frames = 0;
+    while (const auto f = camera.nextFrame()) {
+        ASSERT_EQ(f->image.format(), tracker::PixelFormat::Rgb8);
+        EXPECT_NEAR(f->image.data()[0], 220, 12);
+        EXPECT_NEAR(f->image.data()[2], 0, 12);
+        ++frames;
+    }
+    // Frames that arrive between two calls are skipped for the newest.
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 4);
+    EXPECT_FALSE(camera.running());
+    EXPECT_EQ(log.count("delivered no frame"), 1) << log.all();
+    EXPECT_TRUE(log.contains("camera " + video.string() + " was lost")) << log.all();
+    // It can be started again, as after plugging the camera back in.
+    ASSERT_TRUE(camera.start());
+    EXPECT_TRUE(camera.nextFrame().has_value());
+    camera.stop();
+    EXPECT_FALSE(camera.running());
+}
+
+// A camera that is not there fails cleanly and leaves the source usable.
 TEST(Webcam, ACameraThatIsNotThereDoesNotStartAndLeavesTheSourceUsable) {
     LogCapture log;
     tracker::WebcamOptions options;

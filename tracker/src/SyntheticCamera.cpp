@@ -284,7 +284,11 @@ bool SyntheticCamera::running() const {
 }
 
 std::optional<Frame> SyntheticCamera::nextFrame() {
-    if (!running_ || (options_.frameCount != 0 && next_ >= options_.frameCount)) {
+    if (!running_) {
+        return std::nullopt;
+    }
+    if (options_.frameCount != 0 && next_ >= options_.frameCount) {
+        running_ = false;  // ended, as a recording does
         return std::nullopt;
     }
     Frame frame = render(next_++);

@@ -27,6 +27,10 @@ struct WebcamSource::Impl {
     int width = 0;
     int height = 0;
     std::chrono::steady_clock::time_point started;
+
+    std::string name() const {
+        return options.path.empty() ? std::to_string(options.device) : options.path;
+    }
 };
 
 WebcamSource::WebcamSource(WebcamOptions options) : impl_(std::make_unique<Impl>()) {
@@ -42,16 +46,20 @@ bool WebcamSource::start() {
     if (s.running) {
         return true;
     }
-    if (!s.capture.open(s.options.device, cv::CAP_ANY) || !s.capture.isOpened()) {
-        log(LogLevel::Error, "cannot open camera " + std::to_string(s.options.device));
+    if (s.grabber.joinable()) {
+        s.grabber.join();  // a camera that was lost
+    }
+    const bool opened = s.options.path.empty() ? s.capture.open(s.options.device, cv::CAP_ANY)
+                                               : s.capture.open(s.options.path, cv::CAP_ANY);
+    if (!opened || !s.capture.isOpened()) {
+        log(LogLevel::Error, "cannot open camera " + s.name());
         return false;
     }
     s.capture.set(cv::CAP_PROP_FRAME_WIDTH, s.options.width);
     s.capture.set(cv::CAP_PROP_FRAME_HEIGHT, s.options.height);
     s.capture.set(cv::CAP_PROP_FPS, s.options.fps);
     if (s.options.continuousAutofocus && !s.capture.set(cv::CAP_PROP_AUTOFOCUS, 1)) {
-        log(LogLevel::Info,
-            "camera " + std::to_string(s.options.device) + " does not offer continuous autofocus");
+        log(LogLevel::Info, "camera " + s.name() + " does not offer continuous autofocus");
     }
     s.width = static_cast<int>(s.capture.get(cv::CAP_PROP_FRAME_WIDTH));
     s.height = static_cast<int>(s.capture.get(cv::CAP_PROP_FRAME_HEIGHT));
@@ -63,6 +71,7 @@ bool WebcamSource::start() {
     s.grabber = std::thread([this] {
         Impl& g = *impl_;
         cv::Mat bgr, rgb;
+        int failures = 0;
         while (g.running) {
             bool got;
             {
@@ -70,10 +79,25 @@ bool WebcamSource::start() {
                 got = g.capture.read(bgr);
             }
             if (!got || bgr.empty()) {
-                log(LogLevel::Warning,
-                    "camera " + std::to_string(g.options.device) + " delivered no frame");
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                // Said once, not fifty times a second.
+                if (failures++ == 0) {
+                    log(LogLevel::Warning, "camera " + g.name() + " delivered no frame");
+                }
+                if (failures >= g.options.failuresBeforeLost) {
+                    log(LogLevel::Error, "camera " + g.name() + " was lost");
+                    {
+                        std::lock_guard lock(g.mutex);
+                        g.running = false;
+                    }
+                    g.arrived.notify_all();
+                    return;
+                }
+                std::this_thread::sleep_for(g.options.retryDelay);
                 continue;
+            }
+            if (failures > 0) {
+                log(LogLevel::Info, "camera " + g.name() + " delivers frames again");
+                failures = 0;
             }
             cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
             Frame frame;
@@ -94,14 +118,19 @@ bool WebcamSource::start() {
 
 void WebcamSource::stop() {
     Impl& s = *impl_;
-    s.running = false;
+    {
+        std::lock_guard lock(s.mutex);
+        s.running = false;
+        s.newest.reset();
+    }
+    s.arrived.notify_all();
     if (s.grabber.joinable()) {
         s.grabber.join();
     }
+    std::lock_guard captureLock(s.captureMutex);
     if (s.capture.isOpened()) {
         s.capture.release();
     }
-    s.arrived.notify_all();
 }
 
 bool WebcamSource::running() const {
@@ -112,10 +141,10 @@ std::optional<Frame> WebcamSource::nextFrame() {
     Impl& s = *impl_;
     std::unique_lock lock(s.mutex);
     // Frames that arrived since the last call are skipped: tracking always sees the newest.
-    const bool got = s.arrived.wait_for(lock, std::chrono::seconds(1), [&] {
-        return !s.running || (s.newest && s.count > s.handedOut);
-    });
-    if (!got || !s.running || !s.newest) {
+    auto fresh = [&] { return s.newest && s.count > s.handedOut; };
+    s.arrived.wait_for(lock, std::chrono::seconds(1), [&] { return !s.running || fresh(); });
+    // The last frame of a camera that was lost since is still handed out.
+    if (!fresh()) {
         return std::nullopt;
     }
     s.handedOut = s.count;

@@ -79,8 +79,9 @@ class OpenCvBackendTest : public ::testing::TestWithParam<bool> {
         eng.step();
         backend->waitForWorker();
     }
-    void startSynthetic(tracker::OpenCvBackendOptions options = {}) {
+    void startSynthetic(tracker::OpenCvBackendOptions options = {}, std::uint64_t frameCount = 0) {
         tracker::SyntheticCameraOptions cam;
+        cam.frameCount = frameCount;
         cam.intrinsics = tracker::Intrinsics::fromFieldOfView(cam.width, cam.height, 60.0);
         synthetic = std::make_shared<tracker::SyntheticCamera>(cam);
         synthetic->addTarget(
@@ -166,6 +167,18 @@ TEST_P(OpenCvBackendTest, StoppedTrackingLosesTheTargetAndStartingFindsItAgain) 
     EXPECT_FALSE(backend->trackingRunning());
     ar->objectTracker().start();
     EXPECT_GT(framesUntil([&] { return one->isFound(); }, 20), 0);
+}
+
+// A camera that is lost (or a recording that ends) while a target is followed: the target is
+// lost with it rather than held at its last pose for good.
+TEST_P(OpenCvBackendTest, ACameraThatEndsLosesWhatItWasFollowing) {
+    startSynthetic({}, 15);
+    loadGlobe();
+    tracker::ImageTarget* one = target("1");
+    ASSERT_GT(framesUntil([&] { return one->isFound(); }, 12), 0);
+    // The camera ends on its 16th frame; the target is shown for longer.
+    EXPECT_GT(framesUntil([&] { return !one->isFound(); }, 16), 0);
+    EXPECT_FALSE(synthetic->running());
 }
 
 TEST_P(OpenCvBackendTest, ADatasetWithoutItsDatFileDoesNotLoad) {

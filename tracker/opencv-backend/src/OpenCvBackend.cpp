@@ -270,10 +270,22 @@ bool OpenCvBackend::setFocusMode(FocusMode mode) {
 
 void OpenCvBackend::trackNextFrame() {
     std::optional<Frame> frame;
+    bool ended = false;
     {
         std::lock_guard lock(cameraMutex_);
-        if (cameraRunning_)
+        if (cameraRunning_) {
             frame = camera_->nextFrame();
+            // A camera that was lost, or a recording that ended, shows nothing any more:
+            // what it showed is not tracked on.
+            if (!frame && !camera_->running()) {
+                cameraRunning_ = false;
+                ended = true;
+            }
+        }
+    }
+    if (ended) {
+        refreshTracked();
+        return;
     }
     std::lock_guard lock(trackerMutex_);
     if (frame) {
