@@ -122,7 +122,7 @@ void AppRuntime::addArEngine() {
         switch (
             options_.tracking.value_or(options_.headless ? Tracking::Scripted : Tracking::Webcam)) {
             case Tracking::Webcam:
-                backend = makeWebcamBackend();
+                backend = makeWebcamBackend(options_.cameraDevice);
                 break;
             case Tracking::Synthetic:
                 backend = makeSyntheticBackend(engine_->service<engine::Resources>());

@@ -50,6 +50,15 @@ std::string cameraKind(const std::string& text) {
     return text;
 }
 
+std::string webcamDevice(const std::string& text) {
+    const bool index = !text.empty() && text.size() <= 3 &&
+                       text.find_first_not_of("0123456789") == std::string::npos;
+    if (!index && (text.empty() || text.front() != '/'))
+        throw UsageError("--camera-device is a camera's number or its device path, not \"" + text +
+                         "\"");
+    return text;
+}
+
 std::filesystem::path path(const std::string& text, std::string_view option) {
     if (text.empty())
         throw UsageError(std::string(option) + " needs a path");
@@ -90,6 +99,8 @@ CommandLine CommandLine::parse(std::span<const char* const> arguments) {
             line.maxFrames = count(r.value(name), name);
         else if (name == "--camera")
             line.camera = cameraKind(r.value(name));
+        else if (name == "--camera-device")
+            line.cameraDevice = webcamDevice(r.value(name));
         else if (name == "--dataset-server")
             line.datasetServer = r.value(name);
         else if (name == "--packaged-dataset")
@@ -97,6 +108,8 @@ CommandLine CommandLine::parse(std::span<const char* const> arguments) {
         else
             throw UsageError("unknown option \"" + std::string(arg) + "\" (see --help)");
     }
+    if (line.cameraDevice && line.camera && *line.camera != "webcam")
+        throw UsageError("--camera-device is for the webcam, not --camera " + *line.camera);
     return line;
 }
 
@@ -112,6 +125,7 @@ const char* CommandLine::usage() {
            "  --max-frames N     end the run after N frames\n"
            "  --camera KIND      what tracking looks through: webcam (the default in a window),\n"
            "                     synthetic (the packaged targets shown in turn) or scripted\n"
+           "  --camera-device D  which webcam: its number (default 0) or its device path\n"
            "  --dataset-server H host name or https origin of the tracking dataset's server\n"
            "  --packaged-dataset store the packaged tracking dataset when none is stored\n"
            "  --help             show this help\n"

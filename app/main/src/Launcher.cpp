@@ -92,6 +92,7 @@ void open(Run& run, const CommandLine& line, const std::filesystem::path& assets
         options.tracking = *line.camera == "webcam"      ? AppOptions::Tracking::Webcam
                            : *line.camera == "synthetic" ? AppOptions::Tracking::Synthetic
                                                          : AppOptions::Tracking::Scripted;
+    options.cameraDevice = line.cameraDevice.value_or("");
     options.datasetServer = line.datasetServer;
     options.packagedDataset = line.packagedDataset;
     if (!line.headless) {

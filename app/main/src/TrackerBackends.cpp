@@ -29,8 +29,12 @@ constexpr double kDistancePerWidth = 2.2;
 
 }  // namespace
 
-std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend() {
+std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend(const std::string& device) {
     tracker::WebcamOptions webcam;
+    if (!device.empty() && device.front() == '/')
+        webcam.path = device;
+    else if (!device.empty())
+        webcam.device = std::stoi(device);
     webcam.continuousAutofocus = true;
     tracker::OpenCvBackendOptions options;
     options.tracker.fieldOfViewDegrees = webcam.fieldOfViewDegrees;

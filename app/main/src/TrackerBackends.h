@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class Resources;
@@ -11,9 +12,9 @@ class TrackerBackend;
 
 namespace globelens {
 
-// The OpenCV tracker on the first webcam, which is asked for continuous autofocus as it opens;
-// the tracker runs on a worker thread.
-std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend();
+// The OpenCV tracker on a webcam (`device`: its number or device path, empty for the first),
+// which is asked for continuous autofocus as it opens; the tracker runs on a worker thread.
+std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend(const std::string& device);
 
 // The OpenCV tracker on a synthetic camera that shows the packaged target pictures
 // (Tracking/Targets/<name>) one after another, each swaying slowly in front of the camera at

@@ -27,6 +27,9 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(tracking.camera, "synthetic");
     EXPECT_EQ(tracking.datasetServer, "127.0.0.1:8443");
     EXPECT_TRUE(tracking.packagedDataset);
+    EXPECT_EQ(parse({"--camera-device", "2"}).cameraDevice, "2");
+    EXPECT_EQ(parse({"--camera=webcam", "--camera-device=/dev/v4l/by-id/usb-cam"}).cameraDevice,
+              "/dev/v4l/by-id/usb-cam");
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"--version"}).version);
     const auto plain = parse({});
@@ -53,6 +56,12 @@ TEST(CommandLineTest, RefusesWhatCannotRunWithAMessageNamingIt) {
         {{"--max-frames", "1.5"}, "--max-frames needs a whole number above 0, not \"1.5\""},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--camera", "phone"}, "--camera is webcam, synthetic or scripted, not \"phone\""},
+        {{"--camera-device", "front"},
+         "--camera-device is a camera's number or its device path, not \"front\""},
+        {{"--camera-device", "-1"},
+         "--camera-device is a camera's number or its device path, not \"-1\""},
+        {{"--camera", "synthetic", "--camera-device", "1"},
+         "--camera-device is for the webcam, not --camera synthetic"},
     };
     for (const auto& c : cases) {
         try {

@@ -44,6 +44,8 @@ struct AppOptions {
     // scripted sighting of an ImageTarget of one of these names is found without a dataset
     // file. They become an active dataset when the AR engine has initialised. Empty: none.
     std::vector<std::string> scriptedTrackables = defaultScriptedTrackables();
+    // The webcam: its number or device path; empty for the first one.
+    std::string cameraDevice = std::string();
     // The tracking dataset's server (host name or https origin). Unset: windowed runs take
     // the environment or the packaged settings file; headless runs have none, so tests and
     // scripts never reach an outside host.

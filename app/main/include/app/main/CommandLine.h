@@ -32,6 +32,8 @@ struct CommandLine {
     // What the AR engine looks through: "webcam", "synthetic" or "scripted"; unset: the webcam
     // in a window, the scripted back end headless.
     std::optional<std::string> camera;
+    // Which webcam: an index ("0" is the first) or a device node such as /dev/video2.
+    std::optional<std::string> cameraDevice;
     // The tracking dataset's server, and whether to store the packaged dataset when none is.
     std::optional<std::string> datasetServer;
     bool packagedDataset = false;
