@@ -53,7 +53,7 @@ class Detector {
         // lining the thumbnail up with the frame, moving its corners by at most this share
         // of the outline's size.
         int alignInliers = 12;
-        double alignShift = 0.2;
+        double alignShift = 0.3;
     };
 
     explicit Detector(int frameFeatures);

@@ -17,6 +17,47 @@ Image makeThumbnail(const cv::Mat& grey, int width) {
     return imageFromMat(small);
 }
 
+namespace {
+
+cv::Point2d project(const cv::Matx33d& h, double x, double y) {
+    const cv::Vec3d p = h * cv::Vec3d(x, y, 1.0);
+    return {p[0] / p[2], p[1] / p[2]};
+}
+
+// How the thumbnail's pixels are looked up in the frame: the pyramid level nearest its size
+// and the homography from thumbnail pixels to that level.
+struct Sampling {
+    cv::Matx33d toPicture;  // thumbnail pixel centres onto picture pixels
+    cv::Matx33d toFrame;
+    cv::Matx33d toLevel;
+    double span;  // the thumbnail's width in frame pixels
+    const cv::Mat* source;
+};
+
+Sampling samplingFor(const std::vector<cv::Mat>& pyramid, const cv::Matx33d& pictureToFrame,
+                     int pictureWidth, int pictureHeight, const Image& thumbnail) {
+    const int tw = thumbnail.width();
+    const int th = thumbnail.height();
+    Sampling s;
+    const double sx = double(pictureWidth) / tw;
+    const double sy = double(pictureHeight) / th;
+    s.toPicture = cv::Matx33d(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
+    s.toFrame = pictureToFrame * s.toPicture;
+    s.span = 0.5 * (cv::norm(project(s.toFrame, tw, 0) - project(s.toFrame, 0, 0)) +
+                    cv::norm(project(s.toFrame, tw, th) - project(s.toFrame, 0, th)));
+    int level = 0;
+    while (level + 1 < static_cast<int>(pyramid.size()) &&
+           s.span / std::pow(2.0, level + 1) >= 1.5 * tw) {
+        ++level;
+    }
+    const double k = std::pow(0.5, level);
+    s.toLevel = cv::Matx33d(k, 0, 0.5 * k - 0.5, 0, k, 0.5 * k - 0.5, 0, 0, 1) * s.toFrame;
+    s.source = &pyramid[static_cast<std::size_t>(level)];
+    return s;
+}
+
+}  // namespace
+
 double thumbnailCorrelation(const std::vector<cv::Mat>& pyramid, const cv::Matx33d& pictureToFrame,
                             int pictureWidth, int pictureHeight, const Image& thumbnail) {
     if (pyramid.empty() || thumbnail.empty()) {
@@ -24,28 +65,10 @@ double thumbnailCorrelation(const std::vector<cv::Mat>& pyramid, const cv::Matx3
     }
     const int tw = thumbnail.width();
     const int th = thumbnail.height();
-    // Thumbnail pixel centres onto picture pixels.
-    const double sx = double(pictureWidth) / tw;
-    const double sy = double(pictureHeight) / th;
-    const cv::Matx33d toPicture(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
-    const cv::Matx33d toFrame = pictureToFrame * toPicture;
-
-    auto project = [&](double x, double y) {
-        const cv::Vec3d p = toFrame * cv::Vec3d(x, y, 1.0);
-        return cv::Point2d(p[0] / p[2], p[1] / p[2]);
-    };
-    const cv::Point2d a = project(0, 0), b = project(tw, 0), c = project(tw, th),
-                      d = project(0, th);
-    const double span = 0.5 * (cv::norm(b - a) + cv::norm(c - d));
-    int level = 0;
-    while (level + 1 < static_cast<int>(pyramid.size()) &&
-           span / std::pow(2.0, level + 1) >= 1.5 * tw) {
-        ++level;
-    }
-    const double k = std::pow(0.5, level);
-    const cv::Matx33d toLevel =
-        cv::Matx33d(k, 0, 0.5 * k - 0.5, 0, k, 0.5 * k - 0.5, 0, 0, 1) * toFrame;
-    const cv::Mat& source = pyramid[static_cast<std::size_t>(level)];
+    const Sampling sampling =
+        samplingFor(pyramid, pictureToFrame, pictureWidth, pictureHeight, thumbnail);
+    const cv::Mat& source = *sampling.source;
+    const cv::Matx33d& toLevel = sampling.toLevel;
 
     cv::Mat patch, valid;
     cv::warpPerspective(source, patch, cv::Mat(toLevel), cv::Size(tw, th),
@@ -97,32 +120,16 @@ std::optional<AlignedThumbnail> alignThumbnail(const std::vector<cv::Mat>& pyram
     }
     const int tw = thumbnail.width();
     const int th = thumbnail.height();
-    const double sx = double(pictureWidth) / tw;
-    const double sy = double(pictureHeight) / th;
-    const cv::Matx33d toPicture(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
-    const cv::Matx33d toFrame = pictureToFrame * toPicture;
-    auto project = [](const cv::Matx33d& h, double x, double y) {
-        const cv::Vec3d p = h * cv::Vec3d(x, y, 1.0);
-        return cv::Point2d(p[0] / p[2], p[1] / p[2]);
-    };
-    const double span = 0.5 * (cv::norm(project(toFrame, tw, 0) - project(toFrame, 0, 0)) +
-                               cv::norm(project(toFrame, tw, th) - project(toFrame, 0, th)));
-    int level = 0;
-    while (level + 1 < static_cast<int>(pyramid.size()) &&
-           span / std::pow(2.0, level + 1) >= 1.5 * tw) {
-        ++level;
-    }
-    const double k = std::pow(0.5, level);
-    const cv::Matx33d toLevel =
-        cv::Matx33d(k, 0, 0.5 * k - 0.5, 0, k, 0.5 * k - 0.5, 0, 0, 1) * toFrame;
-    const cv::Mat& source = pyramid[static_cast<std::size_t>(level)];
+    const Sampling sampling =
+        samplingFor(pyramid, pictureToFrame, pictureWidth, pictureHeight, thumbnail);
+    const cv::Mat& source = *sampling.source;
 
     // The frame around the outline, a quarter of the thumbnail wider on every side, so that
     // the alignment can move.
     const int mx = tw / 4, my = th / 4;
     const cv::Matx33d margin(1, 0, -mx, 0, 1, -my, 0, 0, 1);
     cv::Mat patch;
-    cv::warpPerspective(source, patch, cv::Mat(toLevel * margin),
+    cv::warpPerspective(source, patch, cv::Mat(sampling.toLevel * margin),
                         cv::Size(tw + 2 * mx, th + 2 * my), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
                         cv::BORDER_REPLICATE);
     cv::GaussianBlur(patch, patch, cv::Size(), kThumbnailBlurSigma, kThumbnailBlurSigma);
@@ -136,7 +143,8 @@ std::optional<AlignedThumbnail> alignThumbnail(const std::vector<cv::Mat>& pyram
     } catch (const cv::Exception&) {
         return std::nullopt;  // did not converge
     }
-    const cv::Matx33d refined = toFrame * margin * cv::Matx33d(warp) * toPicture.inv();
+    const cv::Matx33d refined =
+        sampling.toFrame * margin * cv::Matx33d(warp) * sampling.toPicture.inv();
     // How far the corners moved against the outline's size.
     double moved = 0.0;
     const cv::Vec2d corners[4] = {{0, 0},
@@ -147,7 +155,7 @@ std::optional<AlignedThumbnail> alignThumbnail(const std::vector<cv::Mat>& pyram
         moved = std::max(
             moved, cv::norm(project(refined, c[0], c[1]) - project(pictureToFrame, c[0], c[1])));
     }
-    if (!(moved <= maxShift * span * sx)) {
+    if (!(moved <= maxShift * sampling.span)) {
         return std::nullopt;
     }
     const double correlation =
