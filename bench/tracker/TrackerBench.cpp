@@ -387,21 +387,23 @@ void BM_SyntheticAccuracy(benchmark::State& state) {
     }
 }
 
-// Steep views only: 40 views at 60 degrees covering 10% of the frame, flat and on the 30 cm
+// Steep views only: 200 views at 60 degrees covering 10% of the frame, flat and on the 30 cm
 // globe (other targets, backgrounds and directions than the accuracy table), clean and with
 // noise sigma 6 and blur sigma 1.2. Found within two frames, per surface.
 // The held-still views are also given this many frames: the periodic tilted search finds
 // some that no near miss points out.
 constexpr int kSteepPatience = 8;
+constexpr int kSteepViews = 200;
 
 void BM_SteepRecall(benchmark::State& state) {
     for (auto _ : state) {
         for (double radius : {0.0, 0.15}) {
             int found = 0, foundLater = 0, views = 0;
             std::string missed;
-            for (int view = 0; view < 40; ++view, ++views) {
-                const int variant = view % 20;
-                const bool degraded = view >= 20;
+            for (int view = 0; view < kSteepViews; ++view, ++views) {
+                // Blocks of 20 clean and 20 degraded views.
+                const int variant = view % 20 + 20 * (view / 40);
+                const bool degraded = view % 40 >= 20;
                 const int number = 1 + (view * 5 + 3) % kTargets;
                 auto c = camera(variant + 3, 4000 + static_cast<std::uint64_t>(view));
                 const tracker::Pose truth =

@@ -45,10 +45,10 @@ class Detector {
         }
         int maxCandidates = 5;
         // A near miss: a fit with this many inliers and a sensible outline, or with the
-        // second many and any outline (a curved target's fit may bend). Random matches make
-        // fits of 6 inliers in about a fifth of frames, but almost all with a wild outline.
+        // second many and any outline (a steep or curved target's few matches often give a
+        // wild one). Random matches make fits of 6 inliers in about a fifth of frames.
         int nearMissInliers = 5;
-        int nearMissAnyOutline = 7;
+        int nearMissAnyOutline = 6;
         // A fit with this many inliers whose thumbnail check fails is checked again after
         // lining the thumbnail up with the frame, moving its corners by at most this share
         // of the outline's size.

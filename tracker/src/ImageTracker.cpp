@@ -103,6 +103,7 @@ struct ImageTracker::Impl {
     double lastTimestamp = 0.0;
     FrameFeatures features;
     FrameFeatures tiltedFeatures;
+    std::vector<std::size_t> tiltedViewEnds;
     std::vector<DescriptorIndex::Match> matches;
     std::vector<DescriptorIndex::Match> tiltedMatches;
 
@@ -271,7 +272,9 @@ struct ImageTracker::Impl {
     }
 
     // Searches again with features of tilted views of the frame added, for the targets the
-    // plain search ranked highest.
+    // plain search ranked highest: first with all views' features, then with each view's
+    // alone. Matched against only a few targets, the tilted features bring many chance
+    // matches, and a fit over all four views' can drown the one view that shows the target.
     std::vector<Detection> searchTilted(const cv::Mat& grey,
                                         const std::vector<std::uint32_t>& ranked,
                                         const std::function<const Pyramid&()>& pyramid, int room) {
@@ -281,22 +284,35 @@ struct ImageTracker::Impl {
         }
         tiltedFeatures.keypoints.clear();
         tiltedFeatures.descriptors = cv::Mat();
-        tilted.extract(grey, tiltedFeatures);
+        tiltedViewEnds.clear();
+        tilted.extract(grey, tiltedFeatures, &tiltedViewEnds);
         detector.match(tiltedFeatures, likely, tiltedMatches);
-        std::vector<cv::KeyPoint> keypoints = features.keypoints;
-        keypoints.insert(keypoints.end(), tiltedFeatures.keypoints.begin(),
-                         tiltedFeatures.keypoints.end());
-        std::vector<DescriptorIndex::Match> all = matches;
-        for (DescriptorIndex::Match& m : all) {
+        std::vector<DescriptorIndex::Match> plain = matches;
+        for (DescriptorIndex::Match& m : plain) {
             if (m.entry != DescriptorIndex::Match::kNone && !likely[detector.slotOf(m.entry)]) {
                 m = DescriptorIndex::Match{};
             }
         }
-        all.insert(all.end(), tiltedMatches.begin(), tiltedMatches.end());
-        Detector::Search searched;
-        std::vector<Detection> found =
-            detector.detect(keypoints, all, grey.size(), pyramid, room, &searched);
-        stats.candidates += searched.candidates;
+        // The plain features with the tilted ones in [from, to).
+        auto searchWith = [&](std::size_t from, std::size_t to) {
+            const auto first = static_cast<std::ptrdiff_t>(from);
+            const auto last = static_cast<std::ptrdiff_t>(to);
+            std::vector<cv::KeyPoint> keypoints = features.keypoints;
+            keypoints.insert(keypoints.end(), tiltedFeatures.keypoints.begin() + first,
+                             tiltedFeatures.keypoints.begin() + last);
+            std::vector<DescriptorIndex::Match> all = plain;
+            all.insert(all.end(), tiltedMatches.begin() + first, tiltedMatches.begin() + last);
+            Detector::Search searched;
+            std::vector<Detection> found =
+                detector.detect(keypoints, all, grey.size(), pyramid, room, &searched);
+            stats.candidates += searched.candidates;
+            return found;
+        };
+        std::vector<Detection> found = searchWith(0, tiltedFeatures.keypoints.size());
+        for (std::size_t v = 0, from = 0; found.empty() && v < tiltedViewEnds.size(); ++v) {
+            found = searchWith(from, tiltedViewEnds[v]);
+            from = tiltedViewEnds[v];
+        }
         return found;
     }
 

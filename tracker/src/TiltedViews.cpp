@@ -51,7 +51,8 @@ void TiltedViews::prepare(cv::Size frame) const {
     }
 }
 
-void TiltedViews::extract(const cv::Mat& grey, FrameFeatures& out) const {
+void TiltedViews::extract(const cv::Mat& grey, FrameFeatures& out,
+                          std::vector<std::size_t>* viewEnds) const {
     prepare(grey.size());
     // Against aliasing where the warp squeezes.
     cv::GaussianBlur(grey, smoothed_, cv::Size(), 0.8, 0.8);
@@ -81,6 +82,9 @@ void TiltedViews::extract(const cv::Mat& grey, FrameFeatures& out) const {
             features_.descriptors.row(kept[i]).copyTo(d.row(static_cast<int>(i)));
         }
         rows.push_back(d);
+        if (viewEnds != nullptr) {
+            viewEnds->push_back(out.keypoints.size());
+        }
     }
     cv::vconcat(rows, out.descriptors);
 }

@@ -16,8 +16,10 @@ class TiltedViews {
   public:
     TiltedViews(double foreshortening, int directions, int featuresPerView);
 
-    // Appends to `out` (keypoints in frame pixels, descriptors row for row).
-    void extract(const cv::Mat& grey, FrameFeatures& out) const;
+    // Appends to `out` (keypoints in frame pixels, descriptors row for row). `viewEnds` gets,
+    // per direction, the end of its features in `out`.
+    void extract(const cv::Mat& grey, FrameFeatures& out,
+                 std::vector<std::size_t>* viewEnds = nullptr) const;
 
     int directions() const { return static_cast<int>(warps_.size()); }
 
