@@ -47,6 +47,8 @@ struct Track {
     std::uint32_t slot = 0;
     bool confirmed = false;
     int goodFrames = 0;
+    // Frames before its detection in which the target was already seen (followed back).
+    int framesBefore = 0;
     int missed = 0;
     int sinceCheck = 0;
     // Correlation with the thumbnail at the last check, and the points' usual residual.
@@ -98,6 +100,12 @@ struct ImageTracker::Impl {
     EventCallback callback;
     FrameStats stats;
     int framesSinceSearch = 0;
+    // The frame before this one, kept so that a target detected now can be followed back
+    // into it.
+    cv::Mat previousGrey;
+    std::shared_ptr<const Pyramid> previousPyramid;
+    std::uint64_t previousIndex = 0;
+    bool havePrevious = false;
     int scansSinceTilted = 0;
     bool haveTimestamp = false;
     double lastTimestamp = 0.0;
@@ -341,6 +349,50 @@ struct ImageTracker::Impl {
         }
     }
 
+    // The thumbnail check a new target must pass in each of its first frames: the plain
+    // correlation, or the correlation once the thumbnail is lined up with the frame.
+    bool passesFirstCheck(double correlation, const Pyramid& pyramid, const cv::Matx33d& h,
+                          int inliers, const TargetData& target) const {
+        const Detector::Thresholds& th = detector.thresholds();
+        const double required = th.requiredCorrelation(inliers);
+        if (correlation >= required) {
+            return true;
+        }
+        if (correlation < -0.5) {
+            return false;  // too little in the frame to judge
+        }
+        const auto aligned = alignThumbnail(pyramid, h, target.pictureWidth, target.pictureHeight,
+                                            target.thumbnail, th.alignShift);
+        return aligned && aligned->correlation >= required;
+    }
+
+    // Whether a target just detected was in the previous frame too: its points followed back
+    // into it give a sensible outline that passes the thumbnail check there.
+    bool seenInPreviousFrame(const Track& t, const Pyramid& now, std::uint64_t index) {
+        if (!havePrevious || previousIndex + 1 != index) {
+            return false;
+        }
+        if (!previousPyramid) {
+            previousPyramid = std::make_shared<const Pyramid>(buildPyramid(previousGrey));
+        }
+        PointTracker back = t.points;
+        if (!back.track(now, *previousPyramid)) {
+            return false;
+        }
+        const TargetData& target = targetOf(t);
+        const auto corners =
+            projectCorners(back.homography(), target.pictureWidth, target.pictureHeight);
+        if (!corners || !plausibleQuad(*corners, previousGrey.size()) ||
+            visibleShare(*corners, previousGrey.size()) < kMinVisibleShare) {
+            return false;
+        }
+        const double correlation =
+            thumbnailCorrelation(*previousPyramid, back.homography(), target.pictureWidth,
+                                 target.pictureHeight, target.thumbnail);
+        return passesFirstCheck(correlation, *previousPyramid, back.homography(), back.inliers(),
+                                target);
+    }
+
     std::vector<TargetEvent> process(const ImageView& view, double timestamp, std::uint64_t index);
 };
 
@@ -395,17 +447,8 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
                     good = good && correlation >= kHoldCorrelationShare * t.lastCorrelation;
                 }
             } else {
-                // A new target is confirmed as it was found: by its thumbnail, lined up with
-                // the frame if it has to be.
-                const Detector::Thresholds& th = detector.thresholds();
-                const double required = th.requiredCorrelation(t.points.inliers());
-                good = correlation >= required;
-                if (!good && judged) {
-                    const auto aligned =
-                        alignThumbnail(pyramid(), t.points.homography(), target.pictureWidth,
-                                       target.pictureHeight, target.thumbnail, th.alignShift);
-                    good = aligned && aligned->correlation >= required;
-                }
+                good = passesFirstCheck(correlation, pyramid(), t.points.homography(),
+                                        t.points.inliers(), target);
             }
             if (good && judged) {
                 t.lastCorrelation = correlation;
@@ -499,6 +542,8 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
             t.reference = current;
             t.corners =
                 *projectCorners(d.pictureToFrame, target.pictureWidth, target.pictureHeight);
+            // Two frames find a target; the one before may be the other.
+            t.framesBefore = seenInPreviousFrame(t, *current, index) ? 1 : 0;
             tracks.push_back(std::move(t));
             ok.push_back(1);
         }
@@ -525,7 +570,7 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
             ++t.goodFrames;
             t.lastSeen = index;
             smoothPose(t, *pose, dt);
-            if (!t.confirmed && t.goodFrames >= config.framesToFind) {
+            if (!t.confirmed && t.goodFrames + t.framesBefore >= config.framesToFind) {
                 t.confirmed = true;
                 events.push_back(event(TargetEvent::Kind::Found, t, index));
             }
@@ -546,6 +591,11 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
     for (const Track& t : tracks) {
         stats.tracked += t.confirmed ? 1 : 0;
     }
+    // A grey frame that only borrows the caller's pixels is copied: they may change.
+    previousGrey = grey.u != nullptr ? grey : grey.clone();
+    previousPyramid = current;
+    previousIndex = index;
+    havePrevious = true;
     deliver(events);
     return events;
 }
@@ -644,6 +694,7 @@ std::vector<std::string> ImageTracker::trackableNames() const {
 void ImageTracker::start() {
     impl_->running = true;
     impl_->haveTimestamp = false;
+    impl_->havePrevious = false;
 }
 
 std::vector<TargetEvent> ImageTracker::stop() {
