@@ -105,6 +105,19 @@ class Replay : public ::testing::Test {
         }
     }
     void TearDown() override { fs::remove_all(dir_); }
+    // An MJPG clip of 64x48 frames (OpenCV's blue-green-red order) at 25 a second; false when
+    // this OpenCV build cannot write one.
+    static bool writeClip(const fs::path& path, const std::vector<cv::Mat>& frames) {
+        cv::VideoWriter writer(path.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 25.0,
+                               cv::Size(64, 48));
+        if (!writer.isOpened()) {
+            return false;
+        }
+        for (const cv::Mat& f : frames) {
+            writer.write(f);
+        }
+        return true;
+    }
     fs::path dir_;
     std::vector<tracker::Image> frames_;
 };
@@ -132,15 +145,12 @@ TEST_F(Replay, PlaysAFolderOfPicturesInNameOrder) {
 
 TEST_F(Replay, PlaysAVideoFileToItsEnd) {
     const fs::path video = dir_ / "clip.avi";
-    {
-        cv::VideoWriter writer(video.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 25.0,
-                               cv::Size(64, 48));
-        if (!writer.isOpened()) {
-            GTEST_SKIP() << "this OpenCV build cannot write MJPG video";
-        }
-        for (const auto& f : frames_) {
-            writer.write(cv::Mat(48, 64, CV_8UC3, const_cast<std::uint8_t*>(f.data())));
-        }
+    std::vector<cv::Mat> frames;
+    for (const auto& f : frames_) {
+        frames.emplace_back(48, 64, CV_8UC3, const_cast<std::uint8_t*>(f.data()));
+    }
+    if (!writeClip(video, frames)) {
+        GTEST_SKIP() << "this OpenCV build cannot write MJPG video";
     }
     tracker::ReplaySource replay(video);
     ASSERT_TRUE(replay.start());
@@ -167,17 +177,9 @@ TEST_F(Replay, MissingOrEmptySourcesDoNotStart) {
 // at the size the capture reports, and the clip's end is a camera that stops delivering.
 TEST_F(Replay, AWebcamDeliversTheNewestFramesInRgbAndStopsWhenItsCameraIsLost) {
     const fs::path video = dir_ / "camera.avi";
-    {
-        cv::VideoWriter writer(video.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 25.0,
-                               cv::Size(64, 48));
-        if (!writer.isOpened()) {
-            GTEST_SKIP() << "this OpenCV build cannot write MJPG video";
-        }
-        // Red in OpenCV's blue-green-red order.
-        const cv::Mat red(48, 64, CV_8UC3, cv::Scalar(0, 0, 220));
-        for (int i = 0; i < 4; ++i) {
-            writer.write(red);
-        }
+    const cv::Mat red(48, 64, CV_8UC3, cv::Scalar(0, 0, 220));
+    if (!writeClip(video, {red, red, red, red})) {
+        GTEST_SKIP() << "this OpenCV build cannot write MJPG video";
     }
     LogCapture log;
     tracker::WebcamOptions options;
