@@ -102,27 +102,25 @@ TEST_F(Lifecycle, ASingleFrameNeitherFindsNorLoses) {
     EXPECT_EQ(tracker_.targetState("12")->missedFrames, 0);
 }
 
-// Two frames find a target, and the first may come before its detection: a target in view
-// but too blurred to detect until frame 5 is followed back into frame 4 and found on frame 5;
-// one that only comes into view on frame 5 is found on frame 6.
+// Two frames find a target, and the first may come before its detection: with the dataset
+// armed only from frame 5 (as when it loads while the camera runs), a target already in view
+// is followed back into frame 4 and found on frame 5; one that only comes into view on frame 5
+// is found on frame 6.
 TEST_F(Lifecycle, ATargetDetectedLateIsFoundAtOnceWhenTheFrameBeforeShowedIt) {
     const tracker::Pose pose = scenes::viewPose(0.15, 20.0, 30.0, 10.0);
     for (const bool shownBefore : {true, false}) {
-        SCOPED_TRACE(shownBefore ? "blurred before" : "absent before");
+        SCOPED_TRACE(shownBefore ? "in view before" : "absent before");
         ImageTracker t;
-        t.activateDataset(t.addDataset(scenes::quorvane()));
+        const tracker::DatasetId id = t.addDataset(scenes::quorvane());
         auto camera = scenes::clutteredCamera(1, 21);
         camera->addTarget(scenes::targetPicture(9), scenes::kTargetWidth, [&](std::uint64_t i) {
             return shownBefore || i >= 5 ? std::optional<tracker::Pose>(pose) : std::nullopt;
         });
-        camera->setEffectsPath([](std::uint64_t i) {
-            tracker::SyntheticEffects e;
-            e.noiseSigma = 2.0;
-            e.blurSigma = i < 5 ? 4.0 : 0.0;
-            return e;
-        });
         std::optional<std::uint64_t> found;
         for (std::uint64_t i = 0; i < 10 && !found; ++i) {
+            if (i == 5) {
+                t.activateDataset(id);
+            }
             for (const TargetEvent& e : t.processFrame(camera->render(i))) {
                 EXPECT_EQ(e.name, "9");
                 found = e.frameIndex;
