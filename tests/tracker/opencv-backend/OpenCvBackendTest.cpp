@@ -179,6 +179,10 @@ TEST_P(OpenCvBackendTest, ACameraThatEndsLosesWhatItWasFollowing) {
     // The camera ends on its 16th frame; the target is shown for longer.
     EXPECT_GT(framesUntil([&] { return !one->isFound(); }, 16), 0);
     EXPECT_FALSE(synthetic->running());
+    step();
+    EXPECT_FALSE(ar->isCameraRunning());
+    EXPECT_EQ(ar->latestPicture(), nullptr);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "AR camera was lost"));
 }
 
 TEST_P(OpenCvBackendTest, ADatasetWithoutItsDatFileDoesNotLoad) {

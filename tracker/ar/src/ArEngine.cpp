@@ -166,6 +166,13 @@ void ArEngine::track(engine::Engine& engine) {
         BackendFrame frame = backend_->processFrame(engine.time());
         if (frame.picture)
             picture_ = std::move(frame.picture);
+        if (frame.cameraLost) {
+            // As a camera that failed to open: switching the AR camera tries it again.
+            cameraRunning_ = false;
+            cameraFailed_ = true;
+            picture_.reset();
+            engine::Log::error("AR camera was lost");
+        }
         if (frame.verticalFieldOfView && arCamera)
             if (auto* view = arCamera->getComponent<engine::Camera>())
                 view->setFieldOfView(*frame.verticalFieldOfView);

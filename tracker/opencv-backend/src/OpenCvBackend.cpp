@@ -279,6 +279,7 @@ void OpenCvBackend::trackNextFrame() {
             // what it showed is not tracked on.
             if (!frame && !camera_->running()) {
                 cameraRunning_ = false;
+                cameraLost_ = true;
                 ended = true;
             }
         }
@@ -329,6 +330,10 @@ BackendFrame OpenCvBackend::processFrame(double) {
                 state.missedFrames > 0 ? TrackingStatus::Limited : TrackingStatus::Tracked;
             out.targets.push_back(std::move(seen));
         }
+    }
+    {
+        std::lock_guard lock(cameraMutex_);
+        out.cameraLost = std::exchange(cameraLost_, false);
     }
     if (worker_) {
         {

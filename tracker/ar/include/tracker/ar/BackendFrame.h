@@ -18,6 +18,9 @@ struct BackendFrame {
     // The camera's vertical field of view when the back end knows it; the AR camera's node
     // camera takes it so that content lines up with the picture.
     std::optional<float> verticalFieldOfView;
+    // The camera stopped on its own since the last frame: it was lost (unplugged, taken by
+    // another program) or its recording ended.
+    bool cameraLost = false;
 };
 
 }  // namespace tracker

@@ -81,6 +81,8 @@ class OpenCvBackend : public TrackerBackend {
     // Held by whoever uses the camera source.
     std::mutex cameraMutex_;
     bool cameraRunning_ = false;
+    // Set when the camera stopped on its own; told in the next frame's report.
+    bool cameraLost_ = false;
 
     // Held by whoever uses the tracker, the results or the camera model.
     std::mutex trackerMutex_;
