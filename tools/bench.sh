@@ -26,9 +26,14 @@ else
     paths+=("$found")
   done
 fi
-# The last core, which the build's other jobs are least likely to share.
-core=$(( $(nproc) - 1 ))
+# Pinned to the last core this process may run on (not always nproc - 1 in a container), when
+# it can be.
+core=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status 2>/dev/null | tr ',-' '\n\n' | tail -n 1)
+pin=()
+if [[ -n "$core" ]] && taskset -c "$core" true 2>/dev/null; then
+  pin=(taskset -c "$core")
+fi
 for path in "${paths[@]}"; do
-  echo "== $path"
-  taskset -c "$core" "$path" "$@"
+  echo "== $path${pin[*]:+ (on core $core)}"
+  "${pin[@]}" "$path" "$@"
 done
