@@ -96,7 +96,7 @@ std::vector<Detection> Detector::detect(const std::vector<cv::KeyPoint>& keypoin
         }
         const int inliers = cv::countNonZero(inlierMask);
         const TargetData& target = *targets_[slot];
-        cv::Matx33d homography(h);
+        const cv::Matx33d homography(h);
         const auto corners = projectCorners(homography, target.pictureWidth, target.pictureHeight);
         const bool plausible = corners && plausibleQuad(*corners, frameSize);
         // Whether this fit is turned down below or not: nothing found is what makes it count.
@@ -105,22 +105,20 @@ std::vector<Detection> Detector::detect(const std::vector<cv::KeyPoint>& keypoin
         if (inliers < thresholds_.minInliers || !plausible) {
             continue;
         }
-        double correlation = thumbnailCorrelation(pyramid(), homography, target.pictureWidth,
-                                                  target.pictureHeight, target.thumbnail);
-        const double required = thresholds_.requiredCorrelation(inliers);
-        if (correlation < required && correlation > -0.5 && inliers >= thresholds_.alignInliers) {
-            if (const auto aligned =
-                    alignThumbnail(pyramid(), homography, target.pictureWidth, target.pictureHeight,
-                                   target.thumbnail, thresholds_.alignShift);
-                aligned && aligned->correlation >= required) {
-                homography = aligned->pictureToFrame;
-                correlation = aligned->correlation;
-            }
-        }
-        if (correlation < required) {
+        const auto checked =
+            checkThumbnail(pyramid(), homography,
+                           thumbnailCorrelation(pyramid(), homography, target.pictureWidth,
+                                                target.pictureHeight, target.thumbnail),
+                           inliers, target);
+        if (!checked) {
             continue;
         }
-        Detection d{slot, homography, static_cast<int>(pairs.size()), inliers, correlation, {}, {}};
+        Detection d;
+        d.slot = slot;
+        d.pictureToFrame = checked->pictureToFrame;
+        d.matches = static_cast<int>(pairs.size());
+        d.inliers = inliers;
+        d.correlation = checked->correlation;
         for (std::size_t i = 0; i < inlierMask.size(); ++i) {
             if (inlierMask[i]) {
                 d.pictureInliers.push_back(source[i]);
@@ -130,6 +128,26 @@ std::vector<Detection> Detector::detect(const std::vector<cv::KeyPoint>& keypoin
         found.push_back(std::move(d));
     }
     return found;
+}
+
+std::optional<AlignedThumbnail> Detector::checkThumbnail(const std::vector<cv::Mat>& pyramid,
+                                                         const cv::Matx33d& pictureToFrame,
+                                                         double correlation, int inliers,
+                                                         const TargetData& target) const {
+    const double required = thresholds_.requiredCorrelation(inliers);
+    if (correlation >= required) {
+        return AlignedThumbnail{pictureToFrame, correlation};
+    }
+    // Below -0.5: too little of the target in the frame to judge.
+    if (correlation < -0.5 || inliers < thresholds_.alignInliers) {
+        return std::nullopt;
+    }
+    auto aligned = alignThumbnail(pyramid, pictureToFrame, target.pictureWidth,
+                                  target.pictureHeight, target.thumbnail, thresholds_.alignShift);
+    if (!aligned || aligned->correlation < required) {
+        return std::nullopt;
+    }
+    return aligned;
 }
 
 }  // namespace tracker

@@ -8,6 +8,7 @@
 
 #include "DescriptorIndex.h"
 #include "FrameFeatures.h"
+#include "Thumbnail.h"
 #include "tracker/Dataset.h"
 
 namespace tracker {
@@ -87,6 +88,15 @@ class Detector {
                                   cv::Size frameSize,
                                   const std::function<const std::vector<cv::Mat>&()>& pyramid,
                                   int maxDetections, Search* search = nullptr) const;
+
+    // The thumbnail check of a fit with `inliers` inliers whose plain correlation was
+    // `correlation`: the fit as it is when that suffices, else (with enough inliers) the fit
+    // lined up with the frame when that passes; nothing when it fails. A detection passes it
+    // on its own frame, and a new target again on the frame that confirms it.
+    std::optional<AlignedThumbnail> checkThumbnail(const std::vector<cv::Mat>& pyramid,
+                                                   const cv::Matx33d& pictureToFrame,
+                                                   double correlation, int inliers,
+                                                   const TargetData& target) const;
 
     const Thresholds& thresholds() const { return thresholds_; }
 

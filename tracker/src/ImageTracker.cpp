@@ -349,21 +349,16 @@ struct ImageTracker::Impl {
         }
     }
 
-    // The thumbnail check a new target must pass in each of its first frames: the plain
-    // correlation, or the correlation once the thumbnail is lined up with the frame.
-    bool passesFirstCheck(double correlation, const Pyramid& pyramid, const cv::Matx33d& h,
-                          int inliers, const TargetData& target) const {
-        const Detector::Thresholds& th = detector.thresholds();
-        const double required = th.requiredCorrelation(inliers);
-        if (correlation >= required) {
-            return true;
+    // A followed target's outline in a frame of `size`: sensible, and enough of it inside.
+    std::optional<std::array<cv::Point2d, 4>> followedOutline(const cv::Matx33d& homography,
+                                                              const TargetData& target,
+                                                              cv::Size size) const {
+        const auto corners = projectCorners(homography, target.pictureWidth, target.pictureHeight);
+        if (!corners || !plausibleQuad(*corners, size) ||
+            visibleShare(*corners, size) < kMinVisibleShare) {
+            return std::nullopt;
         }
-        if (correlation < -0.5) {
-            return false;  // too little in the frame to judge
-        }
-        const auto aligned = alignThumbnail(pyramid, h, target.pictureWidth, target.pictureHeight,
-                                            target.thumbnail, th.alignShift);
-        return aligned && aligned->correlation >= required;
+        return corners;
     }
 
     // Whether a target just detected was in the previous frame too: its points followed back
@@ -380,17 +375,16 @@ struct ImageTracker::Impl {
             return false;
         }
         const TargetData& target = targetOf(t);
-        const auto corners =
-            projectCorners(back.homography(), target.pictureWidth, target.pictureHeight);
-        if (!corners || !plausibleQuad(*corners, previousGrey.size()) ||
-            visibleShare(*corners, previousGrey.size()) < kMinVisibleShare) {
+        if (!followedOutline(back.homography(), target, previousGrey.size())) {
             return false;
         }
         const double correlation =
             thumbnailCorrelation(*previousPyramid, back.homography(), target.pictureWidth,
                                  target.pictureHeight, target.thumbnail);
-        return passesFirstCheck(correlation, *previousPyramid, back.homography(), back.inliers(),
-                                target);
+        return detector
+            .checkThumbnail(*previousPyramid, back.homography(), correlation, back.inliers(),
+                            target)
+            .has_value();
     }
 
     std::vector<TargetEvent> process(const ImageView& view, double timestamp, std::uint64_t index);
@@ -426,10 +420,8 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
         bool good = t.reference && t.points.track(*t.reference, pyramid());
         std::optional<std::array<cv::Point2d, 4>> corners;
         if (good) {
-            corners =
-                projectCorners(t.points.homography(), target.pictureWidth, target.pictureHeight);
-            good = corners && plausibleQuad(*corners, size) &&
-                   visibleShare(*corners, size) >= kMinVisibleShare;
+            corners = followedOutline(t.points.homography(), target, size);
+            good = corners.has_value();
         }
         const bool changed =
             good && t.usualResidual >= 0.0 &&
@@ -447,8 +439,10 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
                     good = good && correlation >= kHoldCorrelationShare * t.lastCorrelation;
                 }
             } else {
-                good = passesFirstCheck(correlation, pyramid(), t.points.homography(),
-                                        t.points.inliers(), target);
+                good = detector
+                           .checkThumbnail(pyramid(), t.points.homography(), correlation,
+                                           t.points.inliers(), target)
+                           .has_value();
             }
             if (good && judged) {
                 t.lastCorrelation = correlation;
@@ -500,8 +494,8 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
         std::vector<Detection> detections =
             detector.detect(features.keypoints, matches, size, pyramid, room, &searched);
         stats.candidates = searched.candidates;
-        // The tilted search costs about three plain ones; it runs only while nothing is followed
-        // and the plain search came close.
+        // The tilted search costs about three plain ones; it runs only while nothing is followed,
+        // when the plain search came close and on every few scans without.
         if (detections.empty() && following == 0 &&
             (searched.nearMiss || ++scansSinceTilted >= kTiltedEvery)) {
             scansSinceTilted = 0;
