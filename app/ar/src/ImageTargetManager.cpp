@@ -65,6 +65,9 @@ void ImageTargetManager::onDestroy() {
     if (auto* ar = engine().system<tracker::ArEngine>()) {
         ar->removeInitialisedHandler(initialisedHandler_);
         ar->removeStartedHandler(startedHandler_);
+        // A loaded dataset stays for the next scenes; one that never loaded is of no use.
+        if (m_dataSet && !m_dataSet->isActive() && m_tracker)
+            m_tracker->destroyDataset(*m_dataSet);
     }
 }
 
@@ -136,19 +139,42 @@ engine::Routine ImageTargetManager::LoadDataSet() {
     auto* ar = engine().system<tracker::ArEngine>();
     if (!ar || !ar->isEnabled() || m_isLoaded)
         co_return;
-    if (!m_dataSet) {
+    if (!m_tracker)
         m_tracker = &ar->objectTracker();
-        m_dataSet = &m_tracker->createDataset();
+    // The dataset outlives the scene that loaded it: a later scene binds to the one already
+    // active instead of loading another copy of the same targets, which would make every
+    // target match twice and be found by neither copy.
+    if (tracker::ArDataset* kept = activeDatasetOf(*m_tracker, m_localFilePath)) {
+        m_dataSet = kept;
+        m_isLoaded = true;
+        m_tracker->provideImageTargets(*kept);
+        m_tracker->start();
+        UpdateImageTarget();
+        co_return;
     }
+    if (!m_dataSet)
+        m_dataSet = &m_tracker->createDataset();
     m_tracker->stop();
     if (m_dataSet->load(m_localFilePath)) {
         m_isLoaded = true;
+        // New files replace what was loaded from the old ones at the same place.
+        for (tracker::ArDataset* old : m_tracker->datasets())
+            if (old != m_dataSet && old->path() == m_localFilePath)
+                m_tracker->destroyDataset(*old);
         m_tracker->activateDataset(*m_dataSet);
         m_tracker->start();
         UpdateImageTarget();
     } else {
         m_isLoaded = false;
     }
+}
+
+tracker::ArDataset* ImageTargetManager::activeDatasetOf(tracker::ObjectTracker& tracker,
+                                                        const std::string& xmlPath) {
+    for (tracker::ArDataset* dataset : tracker.activeDatasets())
+        if (dataset->path() == xmlPath && !dataset->filesChanged())
+            return dataset;
+    return nullptr;
 }
 
 void ImageTargetManager::UpdateImageTarget() {

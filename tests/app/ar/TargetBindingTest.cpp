@@ -103,6 +103,56 @@ TEST_F(TargetBindingTest, ASecondLocalLoadChangesNothing) {
               1u);
 }
 
+TEST_F(TargetBindingTest, ALaterSceneBindsItsHoldersToTheDatasetAlreadyActive) {
+    loadLocal({"1", "15"});
+    tracker::ArDataset* dataset = manager->m_dataSet;
+    backend->setFound("1");
+    runFrames(1);
+    eng->loadScene("Tracking");
+    runFrames(3);
+    ASSERT_TRUE(manager->m_isLoaded);
+    EXPECT_EQ(manager->m_dataSet, dataset);
+    EXPECT_EQ(ar->objectTracker().datasets().size(), 1u);
+    EXPECT_EQ(backend->activeDatasetPaths().size(), 1u);
+    EXPECT_EQ(raised.size(), 2u);
+    // The new scene has the targets, bound to its own holders, whose checks hear of them.
+    for (const char* name : {"1", "15"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(target(name), nullptr);
+        EXPECT_EQ(&target(name)->node().child(0),
+                  holder(std::string(name) == "1" ? manager->Earth1 : manager->Earth2, 0));
+    }
+    EXPECT_EQ(holder(manager->Earth1, 0)->getComponent<RecordingCheck>()->found, 1);
+    backend->setLost("1");
+    runFrames(1);
+    EXPECT_EQ(holder(manager->Earth1, 0)->getComponent<RecordingCheck>()->lost, 1);
+}
+
+TEST_F(TargetBindingTest, NewFilesReplaceTheActiveDatasetOnce) {
+    loadLocal({"1", "15"});
+    storeLocal({"1", "2", "15"});
+    eng->loadScene("Tracking");
+    runFrames(3);
+    ASSERT_TRUE(manager->m_isLoaded);
+    ASSERT_EQ(ar->objectTracker().datasets().size(), 1u);
+    EXPECT_EQ(ar->objectTracker().datasets()[0], manager->m_dataSet);
+    EXPECT_EQ(backend->activeDatasetPaths().size(), 1u);
+    EXPECT_EQ(manager->m_dataSet->trackableNames().size(), 3u);
+    ASSERT_NE(target("2"), nullptr);
+    EXPECT_EQ(&target("2")->node().child(0), holder(manager->Earth1, 1));
+    EXPECT_EQ(ar->imageTargets().size(), 3u);
+}
+
+TEST_F(TargetBindingTest, ASceneWhoseLoadFailedLeavesNoDatasetBehind) {
+    storeLocal({"1"}, false);
+    boot();
+    runFrames(3);
+    ASSERT_FALSE(manager->m_isLoaded);
+    eng->loadScene("Tracking");
+    runFrames(3);
+    EXPECT_EQ(ar->objectTracker().datasets().size(), 1u);
+}
+
 TEST(TargetNamesEvent, HandlersAddedAndRemovedWhileRaising) {
     globelens::TargetNamesEvent event;
     std::vector<std::string> calls;

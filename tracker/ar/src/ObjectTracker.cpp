@@ -50,8 +50,13 @@ bool ObjectTracker::activateDataset(ArDataset& dataset) {
         return false;
     }
     dataset.active_ = true;
-    if (!engine::Engine::exists())
-        return true;
+    provideImageTargets(dataset);
+    return true;
+}
+
+void ObjectTracker::provideImageTargets(const ArDataset& dataset) {
+    if (&dataset.tracker_ != this || !dataset.active_ || !engine::Engine::exists())
+        return;
     // Targets that the scene data does not hold yet get a node of their own.
     const auto targets = ar_.imageTargets();
     for (const std::string& name : dataset.names_) {
@@ -63,7 +68,6 @@ bool ObjectTracker::activateDataset(ArDataset& dataset) {
                 .createNode("ImageTarget_" + name)
                 .addComponent<ImageTarget>(name);
     }
-    return true;
 }
 
 bool ObjectTracker::deactivateDataset(ArDataset& dataset) {

@@ -180,8 +180,13 @@ void OpenCvBackend::unloadDataset(int id) {
     const auto it = datasets_.find(id);
     if (it == datasets_.end())
         return;
-    deactivateDataset(id);
+    {
+        std::lock_guard lock(trackerMutex_);
+        tracker_.unloadDataset(it->second);
+        tracked_ = tracker_.trackedTargets();
+    }
     datasets_.erase(it);
+    log_->flush();
 }
 
 bool OpenCvBackend::activateDataset(int id) {

@@ -21,7 +21,9 @@ namespace globelens {
 
 // Makes sure the tracking dataset is on the device (downloading it once), loads and activates
 // it, and binds every image target to its content holder. The node's child 0 holds the
-// holders of targets 1 to 14 in order, child 1 those of targets 15 and up.
+// holders of targets 1 to 14 in order, child 1 those of targets 15 and up. The dataset is
+// loaded once per process: a manager of a later scene adopts the active dataset loaded from
+// the same files (unchanged since) and binds its own holders to it; new files replace it.
 class ImageTargetManager : public engine::Component {
   public:
     static constexpr std::string_view kDatasetName = "Quorvane";
@@ -53,7 +55,7 @@ class ImageTargetManager : public engine::Component {
 
     // Fetches both files, stores them and starts LoadDataSet.
     engine::Routine DownloadDataSet();
-    // Loads, activates and binds once; finishes within its first step.
+    // Loads (or adopts), activates and binds once; finishes within its first step.
     engine::Routine LoadDataSet();
     void UpdateImageTarget();
     virtual void OnImageTargerLoadedEvent(const std::vector<std::string>& names);
@@ -65,6 +67,9 @@ class ImageTargetManager : public engine::Component {
 
   private:
     void bind(tracker::ImageTarget& target, int number);
+    // The active dataset loaded from `xmlPath` whose files are as they were then.
+    static tracker::ArDataset* activeDatasetOf(tracker::ObjectTracker& tracker,
+                                               const std::string& xmlPath);
 
     tracker::ArEngine::HandlerId initialisedHandler_ = 0;
     tracker::ArEngine::HandlerId startedHandler_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,21 @@ class ArDataset {
     const std::string& path() const { return path_; }
     const std::vector<std::string>& trackableNames() const { return names_; }
     bool hasTrackable(std::string_view name) const;
+    // The XML or DAT file it was loaded from is not as it was then (replaced, changed or gone),
+    // so a fresh load would give something else.
+    bool filesChanged() const;
 
   private:
     friend class ObjectTracker;
+    // Size and modification time of a file; empty when it is not there.
+    struct FileStamp {
+        std::optional<std::uintmax_t> size;
+        std::optional<std::int64_t> modified;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const std::string& path);
+    static std::string datPathOf(const std::string& xmlPath);
+
     explicit ArDataset(ObjectTracker& tracker) : tracker_(tracker) {}
     void unload();
 
@@ -39,6 +52,8 @@ class ArDataset {
     std::optional<int> backendId_;
     std::string path_;
     std::vector<std::string> names_;
+    FileStamp xmlStamp_;
+    FileStamp datStamp_;
     bool active_ = false;
 };
 

@@ -31,6 +31,10 @@ class ObjectTracker {
     // enabled ImageTarget of that trackable name in the loaded scenes if there is one, otherwise
     // a new node named "ImageTarget_<name>" with one, made in the active scene.
     bool activateDataset(ArDataset& dataset);
+    // Gives every trackable of an active dataset that has no enabled ImageTarget in the loaded
+    // scenes a node of its own in the active scene, as activation does: the way a scene loaded
+    // after the activation gets the targets of a dataset that stays active across scenes.
+    void provideImageTargets(const ArDataset& dataset);
     bool deactivateDataset(ArDataset& dataset);
     std::vector<ArDataset*> activeDatasets() const;
     // Whether an active dataset holds that trackable.

@@ -50,7 +50,7 @@ class OpenCvBackend : public TrackerBackend {
 
     bool initialise() override;
     std::optional<BackendDataset> loadDataset(const std::string& xmlPath) override;
-    // The library keeps what it loaded; an unloaded dataset is switched off and forgotten.
+    // The library forgets an unloaded dataset: its targets are lost and its memory freed.
     void unloadDataset(int id) override;
     bool activateDataset(int id) override;
     void deactivateDataset(int id) override;
