@@ -11,6 +11,7 @@ packages=(
   libsimdjson-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libopencv-dev
+  libcairo2-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
   fonts-noto-cjk fonts-noto-color-emoji xplanet-images
   espeak-ng sox libsox-fmt-all
