@@ -10,7 +10,9 @@
 #include <optional>
 #include <sstream>
 
+#include "CalibrateVerb.h"
 #include "PrintSheet.h"
+#include "TrackVerb.h"
 #include "tracker/Dataset.h"
 #include "tracker/DatasetBuilder.h"
 #include "tracker/ImageIo.h"
@@ -37,7 +39,15 @@ const char* const kUsage =
     "      weak ones. --min-stars N makes weak targets an error (exit 1).\n"
     "  sheet DATASET.xml --pictures DIR --output FILE.pdf|FILE.png [--dpi N] [--paper a4|letter]\n"
     "      Writes a printable sheet with the targets at their physical size; pictures are\n"
-    "      looked up in DIR as NAME.png, NAME.jpg or NAME.jpeg.\n";
+    "      looked up in DIR as NAME.png, NAME.jpg or NAME.jpeg.\n"
+    "  calibrate --board COLSxROWS --square METRES --output FILE.json PICTURE...\n"
+    "      Calibrates a camera from pictures of a chessboard (COLSxROWS inner corners,\n"
+    "      squares METRES wide); writes its intrinsics and prints the reprojection error.\n"
+    "  calibrate --print-board FILE.pdf [--board COLSxROWS] [--square METRES] [--paper a4|letter]\n"
+    "      Writes a chessboard to print (9x6, 0.025 by default).\n"
+    "  track DATASET.xml [--intrinsics FILE.json | --fov DEGREES] [--repeat N] SOURCE...\n"
+    "      Runs the tracker over videos, folders of pictures or pictures (each picture shown\n"
+    "      N frames, 3 by default); prints a JSON line a frame and a summary line.\n";
 
 struct Options {
     std::vector<std::string> positional;
@@ -435,6 +445,10 @@ int runDatasetTool(const std::vector<std::string>& args, std::ostream& out, std:
         code = rate(args, out, err);
     } else if (args[0] == "sheet") {
         code = sheet(args, out, err);
+    } else if (args[0] == "calibrate") {
+        code = calibrateVerb(args, out, err);
+    } else if (args[0] == "track") {
+        code = trackVerb(args, out, err);
     } else {
         err << "globelens-dataset: unknown command '" << args[0] << "'\n" << kUsage;
     }

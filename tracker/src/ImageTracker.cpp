@@ -89,6 +89,8 @@ struct ImageTracker::Impl {
     TrackerConfig config;
     Intrinsics intrinsics;
     bool intrinsicsFromUser = false;
+    // What the user gave, for its own picture size.
+    Intrinsics userIntrinsics;
     cv::Size intrinsicsSize;
     std::map<DatasetId, Loaded> datasets;
     DatasetId nextId = 1;
@@ -119,6 +121,7 @@ struct ImageTracker::Impl {
         : config(c),
           intrinsics(c.intrinsics),
           intrinsicsFromUser(c.intrinsics.valid()),
+          userIntrinsics(c.intrinsics),
           detector(c.frameFeatures),
           tilted(kTiltedForeshortening, kTiltedDirections, kTiltedFeatures) {}
 
@@ -178,7 +181,20 @@ struct ImageTracker::Impl {
     }
 
     void ensureIntrinsics(cv::Size size) {
-        if (intrinsicsFromUser || size == intrinsicsSize) {
+        if (size == intrinsicsSize) {
+            return;
+        }
+        if (intrinsicsFromUser) {
+            // A model made for another picture size is scaled to the frames'.
+            intrinsics = userIntrinsics.forPictureSize(size.width, size.height);
+            intrinsicsSize = size;
+            if (userIntrinsics.width > 0 &&
+                (userIntrinsics.width != size.width || userIntrinsics.height != size.height)) {
+                log(LogLevel::Info,
+                    "camera intrinsics for " + std::to_string(userIntrinsics.width) + "x" +
+                        std::to_string(userIntrinsics.height) + " scaled to frames of " +
+                        std::to_string(size.width) + "x" + std::to_string(size.height));
+            }
             return;
         }
         intrinsics =
@@ -220,6 +236,34 @@ struct ImageTracker::Impl {
                                config.surfaceRadius);
     }
 
+    // A flat picture seen through a distorting lens: picture positions through the homography
+    // of the undistorted correspondences, so that the followed points keep true ones (the
+    // homography of the distorted frame is only near them).
+    PointTracker::ToPicture pictureThroughLens(const std::vector<cv::Point2f>& picture,
+                                               const std::vector<cv::Point2f>& frame,
+                                               const TargetData& target) const {
+        if (config.surfaceRadius > 0.0 || !intrinsics.distorted()) {
+            return nullptr;
+        }
+        const auto h = undistortedHomography(picture, frame, intrinsics);
+        if (!h) {
+            return nullptr;
+        }
+        return [k = intrinsics, inverse = h->inv(), w = target.pictureWidth,
+                ht = target.pictureHeight](cv::Point2f p) -> std::optional<cv::Point2f> {
+            const cv::Point2d u = undistortedPixel(p, k);
+            const cv::Vec3d q = inverse * cv::Vec3d(u.x, u.y, 1.0);
+            if (std::abs(q[2]) < 1e-12) {
+                return std::nullopt;
+            }
+            const cv::Point2f out(static_cast<float>(q[0] / q[2]), static_cast<float>(q[1] / q[2]));
+            if (out.x < 0 || out.y < 0 || out.x > w || out.y > ht) {
+                return std::nullopt;
+            }
+            return out;
+        };
+    }
+
     // Where a detection's points are picked: the pose from its matches on the sphere. For a
     // target followed until now, the fit from its last pose comes first: steeply seen, both
     // flat readings can fit the matches about equally, and the points picked under the wrong
@@ -227,7 +271,7 @@ struct ImageTracker::Impl {
     PointTracker::ToPicture pictureForDetection(const Detection& d, const TargetData& target,
                                                 const Pose* last = nullptr) const {
         if (config.surfaceRadius <= 0.0) {
-            return nullptr;
+            return pictureThroughLens(d.pictureInliers, d.frameInliers, target);
         }
         std::optional<Pose> curved;
         if (last != nullptr) {
@@ -455,7 +499,8 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
             t.corners = *corners;
             t.reference = current;
             if (t.points.wornOut()) {
-                PointTracker::ToPicture toPicture;
+                PointTracker::ToPicture toPicture =
+                    pictureThroughLens(t.points.picturePoints(), t.points.framePoints(), target);
                 if (const auto pose = curvedPose(t, target)) {
                     toPicture = pictureThroughSphere(*pose, target);
                 }
@@ -551,8 +596,15 @@ std::vector<TargetEvent> ImageTracker::Impl::process(const ImageView& view, doub
         Track& t = tracks[i];
         std::optional<Pose> pose;
         if (ok[i]) {
-            pose = solvePose(t.points.homography(), targetOf(t), intrinsics,
-                             t.goodFrames > 0 ? &t.raw : nullptr, config.surfaceRadius);
+            const Pose* previous = t.goodFrames > 0 ? &t.raw : nullptr;
+            const auto undistorted = intrinsics.distorted()
+                                         ? undistortedHomography(t.points.picturePoints(),
+                                                                 t.points.framePoints(), intrinsics)
+                                         : std::nullopt;
+            pose = undistorted ? solvePose(*undistorted, targetOf(t), withoutDistortion(intrinsics),
+                                           previous, config.surfaceRadius)
+                               : solvePose(t.points.homography(), targetOf(t), intrinsics, previous,
+                                           config.surfaceRadius);
             if (pose && config.surfaceRadius > 0.0) {
                 if (const auto curved = curvedPose(t, targetOf(t))) {
                     pose = curved;
@@ -606,6 +658,7 @@ const TrackerConfig& ImageTracker::config() const {
 void ImageTracker::setIntrinsics(const Intrinsics& intrinsics) {
     impl_->intrinsics = intrinsics;
     impl_->intrinsicsFromUser = intrinsics.valid();
+    impl_->userIntrinsics = intrinsics;
     impl_->intrinsicsSize = cv::Size();
 }
 

@@ -27,6 +27,20 @@ cv::Matx33d cameraMatrix(const Intrinsics& k) {
     return cv::Matx33d(k.fx, 0, k.cx, 0, k.fy, k.cy, 0, 0, 1);
 }
 
+// Frame pixels moved to where a lens without distortion would have shown them, so that the
+// pinhole fits below hold; nothing to do (and nothing done) for an undistorted lens.
+void undistortPixels(std::vector<cv::Point2d>& points, const Intrinsics& k) {
+    if (!k.distorted() || points.empty()) {
+        return;
+    }
+    const cv::Matx33d camera = cameraMatrix(k);
+    std::vector<cv::Point2d> out;
+    cv::undistortPoints(
+        points, out, camera, k.distortion, cv::noArray(), camera,
+        cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 1e-8));
+    points = std::move(out);
+}
+
 // Below this many correspondences a PnP on them is not trusted.
 constexpr std::size_t kMinSpherePoints = 8;
 // A point this far off the sphere fit is left out; the fit must end within this on average.
@@ -52,6 +66,7 @@ std::optional<Pose> solveSpherePose(const std::vector<cv::Point2f>& picture,
                            (picture[i].y - 0.5 * target.pictureHeight) * metresPerPixel, radius));
         allImage.emplace_back(frame[i].x, frame[i].y);
     }
+    undistortPixels(allImage, intrinsics);
     const cv::Matx33d k = cameraMatrix(intrinsics);
     std::optional<Pose> best;
     double bestRms = kSphereFitPixels;
@@ -104,15 +119,43 @@ std::optional<Pose> solveSpherePose(const std::vector<cv::Point2f>& picture,
     return best;
 }
 
+std::optional<cv::Matx33d> undistortedHomography(const std::vector<cv::Point2f>& picture,
+                                                 const std::vector<cv::Point2f>& frame,
+                                                 const Intrinsics& intrinsics) {
+    if (picture.size() != frame.size() || picture.size() < 4) {
+        return std::nullopt;
+    }
+    std::vector<cv::Point2d> pixels(frame.begin(), frame.end());
+    undistortPixels(pixels, intrinsics);
+    const std::vector<cv::Point2d> from(picture.begin(), picture.end());
+    const cv::Mat h = cv::findHomography(from, pixels, cv::RANSAC, 3.0);
+    if (h.empty()) {
+        return std::nullopt;
+    }
+    return cv::Matx33d(h);
+}
+
+cv::Point2d undistortedPixel(cv::Point2f p, const Intrinsics& intrinsics) {
+    std::vector<cv::Point2d> pixel{{p.x, p.y}};
+    undistortPixels(pixel, intrinsics);
+    return pixel[0];
+}
+
+Intrinsics withoutDistortion(Intrinsics intrinsics) {
+    intrinsics.distortion.clear();
+    return intrinsics;
+}
+
 std::optional<cv::Point2f> pictureAtFramePoint(cv::Point2f p, const Pose& pose,
                                                const TargetData& target,
                                                const Intrinsics& intrinsics, double radius) {
     if (radius <= 0.0 || target.pictureWidth <= 0) {
         return std::nullopt;
     }
+    const cv::Point2d pixel = undistortedPixel(p, intrinsics);
     // The ray through the pixel, in camera coordinates.
-    cv::Vec3d ray((p.x - intrinsics.cx) / intrinsics.fx, (p.y - intrinsics.cy) / intrinsics.fy,
-                  1.0);
+    cv::Vec3d ray((pixel.x - intrinsics.cx) / intrinsics.fx,
+                  (pixel.y - intrinsics.cy) / intrinsics.fy, 1.0);
     ray /= cv::norm(ray);
     const Vec3 c = pose.apply({0.0, 0.0, radius});
     const cv::Vec3d centre(c[0], c[1], c[2]);
@@ -153,8 +196,9 @@ cv::Point3d wrapOntoSphere(double x, double y, double radius) {
 
 namespace {
 
-// A 5x5 grid over the picture (metres, flat) and where the homography puts it in the frame.
-bool homographyGrid(const cv::Matx33d& h, const TargetData& target,
+// A 5x5 grid over the picture (metres, flat) and where the homography puts it in the frame,
+// undistorted.
+bool homographyGrid(const cv::Matx33d& h, const TargetData& target, const Intrinsics& intrinsics,
                     std::vector<cv::Point3d>& object, std::vector<cv::Point2d>& image) {
     const double w = target.widthMetres;
     const double ht = target.heightMetres();
@@ -171,6 +215,7 @@ bool homographyGrid(const cv::Matx33d& h, const TargetData& target,
             object.emplace_back((u - 0.5) * w, (v - 0.5) * ht, 0.0);
         }
     }
+    undistortPixels(image, intrinsics);
     return true;
 }
 
@@ -179,7 +224,7 @@ std::vector<std::pair<Pose, double>> planarSolutions(const cv::Matx33d& h, const
                                                      const Intrinsics& intrinsics) {
     std::vector<cv::Point3d> object;
     std::vector<cv::Point2d> image;
-    if (!homographyGrid(h, target, object, image)) {
+    if (!homographyGrid(h, target, intrinsics, object, image)) {
         return {};
     }
     std::vector<cv::Mat> rvecs, tvecs;
@@ -238,7 +283,7 @@ std::optional<Pose> solvePose(const cv::Matx33d& h, const TargetData& target,
         // views of the wrapped points; refine the flat solution against those.
         std::vector<cv::Point3d> object;
         std::vector<cv::Point2d> image;
-        homographyGrid(h, target, object, image);
+        homographyGrid(h, target, intrinsics, object, image);
         const cv::Matx33d k = cameraMatrix(intrinsics);
         std::vector<cv::Point3d> wrapped;
         for (const cv::Point3d& p : object) {

@@ -21,6 +21,16 @@ std::optional<Pose> solvePose(const cv::Matx33d& pictureToFrame, const TargetDat
                               const Intrinsics& intrinsics, const Pose* previous = nullptr,
                               double surfaceRadius = 0.0);
 
+// With a lens that distorts: the picture-to-frame homography of point correspondences once the
+// frame points are undistorted, to be solved with the lens taken as undistorted
+// (`withoutDistortion`). Nullopt with too few points or no fit.
+std::optional<cv::Matx33d> undistortedHomography(const std::vector<cv::Point2f>& picture,
+                                                 const std::vector<cv::Point2f>& frame,
+                                                 const Intrinsics& intrinsics);
+Intrinsics withoutDistortion(Intrinsics intrinsics);
+// Where a lens without distortion would have shown frame pixel `p`.
+cv::Point2d undistortedPixel(cv::Point2f p, const Intrinsics& intrinsics);
+
 // The flat poses that fit the homography: the two a planar PnP leaves open near head-on.
 std::vector<Pose> planarPoses(const cv::Matx33d& pictureToFrame, const TargetData& target,
                               const Intrinsics& intrinsics);

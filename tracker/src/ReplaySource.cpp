@@ -28,6 +28,7 @@ struct ReplaySource::Impl {
     bool running = false;
     std::vector<std::filesystem::path> pictures;
     std::size_t nextPicture = 0;
+    std::filesystem::path lastPicture;
     cv::VideoCapture video;
     double fps = 30.0;
     std::uint64_t index = 0;
@@ -105,6 +106,7 @@ std::optional<Frame> ReplaySource::nextFrame() {
             s.nextPicture = 0;
         }
         std::optional<Image> picture = loadImage(s.pictures[s.nextPicture++]);
+        s.lastPicture = s.pictures[s.nextPicture - 1];
         if (!picture) {
             s.running = false;
             return std::nullopt;
@@ -127,6 +129,10 @@ std::optional<Frame> ReplaySource::nextFrame() {
     frame.timestamp = static_cast<double>(frame.index) / s.fps;
     publish(frame);
     return frame;
+}
+
+std::filesystem::path ReplaySource::lastPicture() const {
+    return impl_->lastPicture;
 }
 
 Intrinsics ReplaySource::intrinsics() const {

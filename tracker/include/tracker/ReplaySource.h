@@ -26,6 +26,8 @@ class ReplaySource : public CameraSource {
     bool running() const override;
     std::optional<Frame> nextFrame() override;
     Intrinsics intrinsics() const override;
+    // Playing a folder: the picture file of the last frame handed out; empty otherwise.
+    std::filesystem::path lastPicture() const;
 
   private:
     struct Impl;
