@@ -9,7 +9,7 @@ class BKManager final : public TopicManager<BKManager> {
     static constexpr std::string_view Code = "BK";
 
   private:
-    friend class Manager<BKManager>;
+    friend TopicManager<BKManager>;
     BKManager() = default;
 };
 

@@ -12,9 +12,9 @@ class ObjectTracker;
 
 namespace globelens {
 
-class DLControl final : public TopicControl<DLManager> {
+class DLControl final : public TopicControl {
   public:
-    DLControl() : TopicControl({ChooseStyle::Full, NoCameraStyle::Full}) {}
+    DLControl() : TopicControl(&areaOf<DLManager>, {ChooseStyle::Full, NoCameraStyle::Full}) {}
 
     // A second way to load the stored dataset, for scene data that binds DeviceInit to an event.
     tracker::ObjectTracker* tracker = nullptr;
@@ -27,13 +27,19 @@ class DLControl final : public TopicControl<DLManager> {
     std::uint64_t startedHandler_ = 0;
 };
 
-class DLObj : public TopicObj<DLManager> {};
-
-class DLUIPanel final : public TopicUIPanel<DLManager> {
+class DLObj : public TopicObj {
   public:
-    DLUIPanel() : TopicUIPanel(PanelDifferences{}) {}
+    DLObj() : TopicObj(&areaOf<DLManager>) {}
 };
 
-class DLImageCheck final : public TopicImageCheck<DLManager> {};
+class DLUIPanel final : public TopicUIPanel {
+  public:
+    DLUIPanel() : TopicUIPanel(&areaOf<DLManager>, {}) {}
+};
+
+class DLImageCheck final : public TopicImageCheck {
+  public:
+    DLImageCheck() : TopicImageCheck(&areaOf<DLManager>) {}
+};
 
 }  // namespace globelens

@@ -10,7 +10,7 @@ class DLManager final : public ContentTopicManager<DLManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(DL)
 
   private:
-    friend class Manager<DLManager>;
+    friend ContentTopicManager<DLManager>;
     DLManager() = default;
 };
 

@@ -5,18 +5,27 @@
 
 namespace globelens {
 
-class DWContronl final : public TopicControl<DWManager> {
+class DWContronl final : public TopicControl {
   public:
-    DWContronl() : TopicControl({ChooseStyle::InPlace, NoCameraStyle::DropCameraCheck}) {}
+    DWContronl()
+        : TopicControl(&areaOf<DWManager>, {ChooseStyle::InPlace, NoCameraStyle::DropCameraCheck}) {
+    }
 };
 
-class DWObj : public TopicObj<DWManager> {};
-
-class DWUIPanel final : public TopicUIPanel<DWManager> {
+class DWObj : public TopicObj {
   public:
-    DWUIPanel() : TopicUIPanel({.narration = {5, 1, 2, 3}, .cryButton = true}) {}
+    DWObj() : TopicObj(&areaOf<DWManager>) {}
 };
 
-class DWImageCheck final : public TopicImageCheck<DWManager> {};
+class DWUIPanel final : public TopicUIPanel {
+  public:
+    DWUIPanel()
+        : TopicUIPanel(&areaOf<DWManager>, {.narration = {5, 1, 2, 3}, .cryButton = true}) {}
+};
+
+class DWImageCheck final : public TopicImageCheck {
+  public:
+    DWImageCheck() : TopicImageCheck(&areaOf<DWManager>) {}
+};
 
 }  // namespace globelens

@@ -10,7 +10,7 @@ class DWManager final : public ContentTopicManager<DWManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(DW)
 
   private:
-    friend class Manager<DWManager>;
+    friend ContentTopicManager<DWManager>;
     DWManager() = default;
 };
 

@@ -5,18 +5,24 @@
 
 namespace globelens {
 
-class JQControl final : public TopicControl<JQManager> {
+class JQControl final : public TopicControl {
   public:
-    JQControl() : TopicControl({ChooseStyle::Full, NoCameraStyle::Full}) {}
+    JQControl() : TopicControl(&areaOf<JQManager>, {ChooseStyle::Full, NoCameraStyle::Full}) {}
 };
 
-class JQObj : public TopicObj<JQManager> {};
-
-class JQUIPanel final : public TopicUIPanel<JQManager> {
+class JQObj : public TopicObj {
   public:
-    JQUIPanel() : TopicUIPanel(PanelDifferences{}) {}
+    JQObj() : TopicObj(&areaOf<JQManager>) {}
 };
 
-class JQImageCheck final : public TopicImageCheck<JQManager> {};
+class JQUIPanel final : public TopicUIPanel {
+  public:
+    JQUIPanel() : TopicUIPanel(&areaOf<JQManager>, {}) {}
+};
+
+class JQImageCheck final : public TopicImageCheck {
+  public:
+    JQImageCheck() : TopicImageCheck(&areaOf<JQManager>) {}
+};
 
 }  // namespace globelens

@@ -10,7 +10,7 @@ class JQManager final : public ContentTopicManager<JQManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(JQ)
 
   private:
-    friend class Manager<JQManager>;
+    friend ContentTopicManager<JQManager>;
     JQManager() = default;
 };
 

@@ -5,18 +5,24 @@
 
 namespace globelens {
 
-class JTControl final : public TopicControl<JTManager> {
+class JTControl final : public TopicControl {
   public:
-    JTControl() : TopicControl({ChooseStyle::Full, NoCameraStyle::Full}) {}
+    JTControl() : TopicControl(&areaOf<JTManager>, {ChooseStyle::Full, NoCameraStyle::Full}) {}
 };
 
-class JTObj : public TopicObj<JTManager> {};
-
-class JTUIPanel final : public TopicUIPanel<JTManager> {
+class JTObj : public TopicObj {
   public:
-    JTUIPanel() : TopicUIPanel(PanelDifferences{}) {}
+    JTObj() : TopicObj(&areaOf<JTManager>) {}
 };
 
-class JTImageCheck final : public TopicImageCheck<JTManager> {};
+class JTUIPanel final : public TopicUIPanel {
+  public:
+    JTUIPanel() : TopicUIPanel(&areaOf<JTManager>, {}) {}
+};
+
+class JTImageCheck final : public TopicImageCheck {
+  public:
+    JTImageCheck() : TopicImageCheck(&areaOf<JTManager>) {}
+};
 
 }  // namespace globelens

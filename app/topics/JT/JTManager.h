@@ -10,7 +10,7 @@ class JTManager final : public ContentTopicManager<JTManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(JT)
 
   private:
-    friend class Manager<JTManager>;
+    friend ContentTopicManager<JTManager>;
     JTManager() = default;
 };
 

@@ -5,18 +5,25 @@
 
 namespace globelens {
 
-class JZControl final : public TopicControl<JZManager> {
+class JZControl final : public TopicControl {
   public:
-    JZControl() : TopicControl({ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+    JZControl()
+        : TopicControl(&areaOf<JZManager>, {ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
 };
 
-class JZObj : public TopicObj<JZManager> {};
-
-class JZUIPanel final : public TopicUIPanel<JZManager> {
+class JZObj : public TopicObj {
   public:
-    JZUIPanel() : TopicUIPanel(PanelDifferences{}) {}
+    JZObj() : TopicObj(&areaOf<JZManager>) {}
 };
 
-class JZImageCheck final : public TopicImageCheck<JZManager> {};
+class JZUIPanel final : public TopicUIPanel {
+  public:
+    JZUIPanel() : TopicUIPanel(&areaOf<JZManager>, {}) {}
+};
+
+class JZImageCheck final : public TopicImageCheck {
+  public:
+    JZImageCheck() : TopicImageCheck(&areaOf<JZManager>) {}
+};
 
 }  // namespace globelens

@@ -10,7 +10,7 @@ class JZManager final : public ContentTopicManager<JZManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(JZ)
 
   private:
-    friend class Manager<JZManager>;
+    friend ContentTopicManager<JZManager>;
     JZManager() = default;
 };
 

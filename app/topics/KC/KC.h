@@ -5,18 +5,26 @@
 
 namespace globelens {
 
-class KCContronl final : public TopicControl<KCManager> {
+class KCContronl final : public TopicControl {
   public:
-    KCContronl() : TopicControl({ChooseStyle::InPlace, NoCameraStyle::DropCameraCheck}) {}
+    KCContronl()
+        : TopicControl(&areaOf<KCManager>, {ChooseStyle::InPlace, NoCameraStyle::DropCameraCheck}) {
+    }
 };
 
-class KCObj : public TopicObj<KCManager> {};
-
-class KCUIPanel final : public TopicUIPanel<KCManager> {
+class KCObj : public TopicObj {
   public:
-    KCUIPanel() : TopicUIPanel({.narration = {1, 2, 3}, .cryButton = true}) {}
+    KCObj() : TopicObj(&areaOf<KCManager>) {}
 };
 
-class KCImageCheck final : public TopicImageCheck<KCManager> {};
+class KCUIPanel final : public TopicUIPanel {
+  public:
+    KCUIPanel() : TopicUIPanel(&areaOf<KCManager>, {.narration = {1, 2, 3}, .cryButton = true}) {}
+};
+
+class KCImageCheck final : public TopicImageCheck {
+  public:
+    KCImageCheck() : TopicImageCheck(&areaOf<KCManager>) {}
+};
 
 }  // namespace globelens

@@ -10,7 +10,7 @@ class KCManager final : public ContentTopicManager<KCManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(KC)
 
   private:
-    friend class Manager<KCManager>;
+    friend ContentTopicManager<KCManager>;
     KCManager() = default;
 };
 

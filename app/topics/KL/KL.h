@@ -6,19 +6,27 @@
 
 namespace globelens {
 
-class KLContronl final : public TopicControl<KLManager> {
+class KLContronl final : public TopicControl {
   public:
-    KLContronl() : TopicControl({ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+    KLContronl()
+        : TopicControl(&areaOf<KLManager>, {ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
 };
 
-class KLObj : public TopicObj<KLManager> {};
-
-class KLUIPanel final : public TopicUIPanel<KLManager> {
+class KLObj : public TopicObj {
   public:
-    KLUIPanel() : TopicUIPanel({.narration = {5, 1, 2, 3}, .cryButton = true}) {}
+    KLObj() : TopicObj(&areaOf<KLManager>) {}
 };
 
-class KLImageCheck final : public TopicImageCheck<KLManager> {};
+class KLUIPanel final : public TopicUIPanel {
+  public:
+    KLUIPanel()
+        : TopicUIPanel(&areaOf<KLManager>, {.narration = {5, 1, 2, 3}, .cryButton = true}) {}
+};
+
+class KLImageCheck final : public TopicImageCheck {
+  public:
+    KLImageCheck() : TopicImageCheck(&areaOf<KLManager>) {}
+};
 
 // A KL creature: calls once when it starts, then idles; a Call message naming it makes it call
 // again. Its animation components are on its first child.

@@ -10,7 +10,7 @@ class KLManager final : public ContentTopicManager<KLManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(KL)
 
   private:
-    friend class Manager<KLManager>;
+    friend ContentTopicManager<KLManager>;
     KLManager() = default;
 };
 

@@ -5,18 +5,25 @@
 
 namespace globelens {
 
-class SCControl final : public TopicControl<SCManager> {
+class SCControl final : public TopicControl {
   public:
-    SCControl() : TopicControl({ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+    SCControl()
+        : TopicControl(&areaOf<SCManager>, {ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
 };
 
-class SCObj : public TopicObj<SCManager> {};
-
-class SCUIPanel final : public TopicUIPanel<SCManager> {
+class SCObj : public TopicObj {
   public:
-    SCUIPanel() : TopicUIPanel(PanelDifferences{}) {}
+    SCObj() : TopicObj(&areaOf<SCManager>) {}
 };
 
-class SCImageCheck final : public TopicImageCheck<SCManager> {};
+class SCUIPanel final : public TopicUIPanel {
+  public:
+    SCUIPanel() : TopicUIPanel(&areaOf<SCManager>, {}) {}
+};
+
+class SCImageCheck final : public TopicImageCheck {
+  public:
+    SCImageCheck() : TopicImageCheck(&areaOf<SCManager>) {}
+};
 
 }  // namespace globelens

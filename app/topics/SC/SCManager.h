@@ -10,7 +10,7 @@ class SCManager final : public ContentTopicManager<SCManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(SC)
 
   private:
-    friend class Manager<SCManager>;
+    friend ContentTopicManager<SCManager>;
     SCManager() = default;
 };
 

@@ -5,19 +5,32 @@
 
 namespace globelens {
 
-class SJControl final : public TopicControl<SJManager> {
+class SJControl final : public TopicControl {
   public:
-    SJControl() : TopicControl({ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+    SJControl()
+        : TopicControl(&areaOf<SJManager>, {ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
 };
 
-class SJObj : public TopicObj<SJManager> {};
-
-class SJUIPanel final : public TopicUIPanel<SJManager> {
+class SJObj : public TopicObj {
   public:
-    SJUIPanel() : TopicUIPanel({.clipButtons = false, .picturePage = true}) {}
+    SJObj() : TopicObj(&areaOf<SJManager>) {}
 };
 
-class SJImageCheck final : public TopicImageCheck<SJManager> {};
+// The show page has no name, narrate or photo buttons; its text page is a picture page that
+// shows the country's picture "UI/SJ/<key>" while the narration plays.
+class SJUIPanel final : public TopicUIPanel {
+  public:
+    SJUIPanel() : TopicUIPanel(&areaOf<SJManager>, {.clipButtons = false}) {}
+
+  protected:
+    void resetTextPage() override {}
+    void beforeNarration() override;
+};
+
+class SJImageCheck final : public TopicImageCheck {
+  public:
+    SJImageCheck() : TopicImageCheck(&areaOf<SJManager>) {}
+};
 
 // A country label that shows only while it faces the camera.
 class SJObjCheck final : public FacingCheck<SJObj> {};

@@ -10,7 +10,7 @@ class SJManager final : public ContentTopicManager<SJManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(SJ)
 
   private:
-    friend class Manager<SJManager>;
+    friend ContentTopicManager<SJManager>;
     SJManager() = default;
 };
 

@@ -5,6 +5,9 @@
 
 namespace globelens {
 
-class TQImageCheck final : public TopicImageCheck<TQManager> {};
+class TQImageCheck final : public TopicImageCheck {
+  public:
+    TQImageCheck() : TopicImageCheck(&areaOf<TQManager>) {}
+};
 
 }  // namespace globelens

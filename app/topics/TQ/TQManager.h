@@ -9,7 +9,7 @@ class TQManager final : public TopicManager<TQManager> {
     static constexpr std::string_view Code = "TQ";
 
   private:
-    friend class Manager<TQManager>;
+    friend TopicManager<TQManager>;
     TQManager() = default;
 };
 

@@ -5,17 +5,22 @@
 
 namespace globelens {
 
-class VRControl final : public TopicControl<VRManager> {
+class VRControl final : public TopicControl {
   public:
-    VRControl() : TopicControl({ChooseStyle::Nothing, NoCameraStyle::Full}) {}
+    VRControl() : TopicControl(&areaOf<VRManager>, {ChooseStyle::Nothing, NoCameraStyle::Full}) {}
 };
 
-class VRUIPanel final : public TopicUIPanel<VRManager> {
+class VRUIPanel final : public TopicUIPanel {
   public:
-    VRUIPanel() : TopicUIPanel({.narration = {}, .clipButtons = true, .showPage = false}) {}
+    VRUIPanel()
+        : TopicUIPanel(&areaOf<VRManager>,
+                       {.narration = {}, .clipButtons = true, .showPage = false}) {}
 };
 
-class VRImageCheck final : public TopicImageCheck<VRManager> {};
+class VRImageCheck final : public TopicImageCheck {
+  public:
+    VRImageCheck() : TopicImageCheck(&areaOf<VRManager>) {}
+};
 
 // A place whose tap opens its panorama link with the system's handler for links.
 class VRObj final : public VRBase, public engine::ColliderPointerHandler {

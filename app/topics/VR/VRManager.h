@@ -10,7 +10,7 @@ class VRManager final : public ContentTopicManager<VRManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(VR)
 
   private:
-    friend class Manager<VRManager>;
+    friend ContentTopicManager<VRManager>;
     VRManager() = default;
 };
 

@@ -5,18 +5,25 @@
 
 namespace globelens {
 
-class XZControl final : public TopicControl<XZManager> {
+class XZControl final : public TopicControl {
   public:
-    XZControl() : TopicControl({ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+    XZControl()
+        : TopicControl(&areaOf<XZManager>, {ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
 };
 
-class XZObj : public TopicObj<XZManager> {};
-
-class XZUIPanel final : public TopicUIPanel<XZManager> {
+class XZObj : public TopicObj {
   public:
-    XZUIPanel() : TopicUIPanel(PanelDifferences{}) {}
+    XZObj() : TopicObj(&areaOf<XZManager>) {}
 };
 
-class XZImageCheck final : public TopicImageCheck<XZManager> {};
+class XZUIPanel final : public TopicUIPanel {
+  public:
+    XZUIPanel() : TopicUIPanel(&areaOf<XZManager>, {}) {}
+};
+
+class XZImageCheck final : public TopicImageCheck {
+  public:
+    XZImageCheck() : TopicImageCheck(&areaOf<XZManager>) {}
+};
 
 }  // namespace globelens

@@ -10,7 +10,7 @@ class XZManager final : public ContentTopicManager<XZManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(XZ)
 
   private:
-    friend class Manager<XZManager>;
+    friend ContentTopicManager<XZManager>;
     XZManager() = default;
 };
 

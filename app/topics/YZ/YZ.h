@@ -5,18 +5,25 @@
 
 namespace globelens {
 
-class YZControl final : public TopicControl<YZManager> {
+class YZControl final : public TopicControl {
   public:
-    YZControl() : TopicControl({ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+    YZControl()
+        : TopicControl(&areaOf<YZManager>, {ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
 };
 
-class YZObj : public TopicObj<YZManager> {};
-
-class YZUIPanel final : public TopicUIPanel<YZManager> {
+class YZObj : public TopicObj {
   public:
-    YZUIPanel() : TopicUIPanel(PanelDifferences{}) {}
+    YZObj() : TopicObj(&areaOf<YZManager>) {}
 };
 
-class YZImageCheck final : public TopicImageCheck<YZManager> {};
+class YZUIPanel final : public TopicUIPanel {
+  public:
+    YZUIPanel() : TopicUIPanel(&areaOf<YZManager>, {}) {}
+};
+
+class YZImageCheck final : public TopicImageCheck {
+  public:
+    YZImageCheck() : TopicImageCheck(&areaOf<YZManager>) {}
+};
 
 }  // namespace globelens

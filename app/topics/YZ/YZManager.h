@@ -10,7 +10,7 @@ class YZManager final : public ContentTopicManager<YZManager> {
     GLOBELENS_TOPIC_CONTENT_NAMES(YZ)
 
   private:
-    friend class Manager<YZManager>;
+    friend ContentTopicManager<YZManager>;
     YZManager() = default;
 };
 

@@ -6,14 +6,19 @@
 namespace globelens {
 
 // A topic manager with a content table, read once when the manager is made.
-template <typename Derived>
-class ContentTopicManager : public TopicManager<Derived> {
+class ContentTopicManagerBase : public TopicManagerBase {
   public:
     TopicContent content;
+    const TopicContent* topicContent() const override { return &content; }
 
   protected:
-    ContentTopicManager() { content.load(Derived::Code); }
+    explicit ContentTopicManagerBase(std::string_view className) : TopicManagerBase(className) {
+        content.load(code());
+    }
 };
+
+template <typename Derived>
+using ContentTopicManager = Manager<Derived, ContentTopicManagerBase>;
 
 // The per-topic names of the content maps: JQChineseNames, JQEnglishNames, JQIntroduces.
 #define GLOBELENS_TOPIC_CONTENT_NAMES(CODE)                                    \

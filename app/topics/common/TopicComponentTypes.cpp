@@ -22,25 +22,29 @@ namespace globelens {
 
 namespace {
 
+using engine::Component;
+using engine::Node;
 using engine::scenedata::ComponentFactory;
+
+// Each registration is made for the family's base class, so that its fields are set up once;
+// only the creator knows the member's own class.
+template <typename T, typename Base = Component>
+Base& make(Node& node) {
+    return node.addComponent<T>();
+}
 
 template <typename T>
 void add(ComponentFactory& factory) {
-    factory.add<T>(shortTypeName<T>());
-}
-
-template <typename Control>
-void addControl(ComponentFactory& factory) {
-    factory.add<Control>(shortTypeName<Control>())
-        .field("Mask", &Control::Mask)
-        .field("Earth", &Control::Earth);
+    factory.add<Component>(shortTypeName<T>(), &make<T>);
 }
 
 // The members every ordinary topic has, under their own class names.
 template <typename Base, typename Control, typename Obj, typename Panel, typename Check>
 void addOrdinary(ComponentFactory& factory, const char* baseName) {
-    factory.add<Base>(baseName);
-    addControl<Control>(factory);
+    factory.add<Component>(baseName, &make<Base>);
+    factory.add<TopicControl>(shortTypeName<Control>(), &make<Control, TopicControl>)
+        .field("Mask", &TopicControl::Mask)
+        .field("Earth", &TopicControl::Earth);
     if constexpr (!std::is_same_v<Obj, void>)
         add<Obj>(factory);
     add<Panel>(factory);
@@ -70,9 +74,9 @@ void registerTopicComponents(ComponentFactory& factory) {
     addOrdinary<VRBase, VRControl, void, VRUIPanel, VRImageCheck>(factory, "VRBase");
     add<SJObjCheck>(factory);
     factory.add<VRObj>("VRObj").field("url", &VRObj::url);
-    factory.add<BKBase>("BKBase");
+    factory.add<Component>("BKBase", &make<BKBase>);
     add<BKImageCheck>(factory);
-    factory.add<TQBase>("TQBase");
+    factory.add<Component>("TQBase", &make<TQBase>);
     add<TQImageCheck>(factory);
 
     factory.add<NormalVector>("NormalVector").field("OldAngle", &NormalVector::OldAngle);

@@ -1,8 +1,14 @@
 #include "common/TopicObj.h"
 
+#include "app/core/BranchIds.h"
 #include "engine/scene3d/Camera.h"
 
 namespace globelens {
+
+void TopicObj::Press() {
+    EventArgs.notification = node().name();
+    area().SendMsg(TopicBranch::Choose, EventArgs);
+}
 
 float facingAngle(const engine::Node& object) {
     const engine::Camera* camera = engine::Camera::main();

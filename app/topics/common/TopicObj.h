@@ -1,24 +1,21 @@
 #pragma once
 
-#include "app/core/BranchIds.h"
 #include "app/core/EventArgs.h"
-#include "app/core/MonoBase.h"
+#include "common/TopicManager.h"
 #include "engine/Node.h"
 #include "engine/scene3d/ColliderPointerHandler.h"
 
 namespace globelens {
 
 // A tappable object on the topic globe: a press chooses it by its name.
-template <typename M>
-class TopicObj : public MemberBase<M>, public engine::ColliderPointerHandler {
+class TopicObj : public TopicMember, public engine::ColliderPointerHandler {
   public:
     EventArgsExample EventArgs;
 
+    explicit TopicObj(TopicArea area) : TopicMember(area) {}
+
     void onPress(const engine::PointerEvent&) override { Press(); }
-    virtual void Press() {
-        EventArgs.notification = this->node().name();
-        M::GetInstance().SendMsg(TopicBranch::Choose, EventArgs);
-    }
+    virtual void Press();
 };
 
 // A topic object whose label (its first child) shows only while it faces the camera within

@@ -86,9 +86,10 @@ std::string shortTypeName() {
 
 // The singleton access every concrete manager shares: `JQManager::GetInstance()`. The instance
 // is created on first use under the class's own lock and stored only once it is complete, so
-// a failed construction leaves it absent and the next access tries again.
-template <typename Derived>
-class Manager : public ManagerBase {
+// a failed construction leaves it absent and the next access tries again. `Base` is
+// ManagerBase or a class derived from it that the area's family shares.
+template <typename Derived, typename Base = ManagerBase>
+class Manager : public Base {
   public:
     static Derived& GetInstance() {
         // Components ask for their manager on every use: only the first use takes the lock.
@@ -117,7 +118,7 @@ class Manager : public ManagerBase {
     static bool HasInstance() { return Instance != nullptr; }
 
   protected:
-    Manager() : ManagerBase(shortTypeName<Derived>()) {}
+    Manager() : Base(shortTypeName<Derived>()) {}
 
   private:
     static inline std::unique_ptr<Derived> Instance;

@@ -1,0 +1,155 @@
+#include "common/TopicControl.h"
+
+#include "app/core/BranchIds.h"
+#include "app/shell/GameManager.h"
+#include "app/shell/Scene_Manager.h"
+#include "app/shell/UI_Manager.h"
+#include "common/NormalVector.h"
+#include "common/TopicScene.h"
+#include "engine/Node.h"
+#include "engine/Preferences.h"
+
+namespace globelens {
+
+TopicControl::TopicControl(TopicArea area, ControlDifferences differences)
+    : TopicMember(area), differences_(differences) {}
+
+void TopicControl::LoadGame() {
+    engine::Node& self = node();
+    topicscene::hideChildren(self);
+    const int variant = preferences().getInt("Earth", 0);
+    if (variant >= 0 && static_cast<std::size_t>(variant) < self.childCount())
+        self.child(static_cast<std::size_t>(variant)).setActive(true);
+    if (engine::Node* objs = member("ARObjs"))
+        topicscene::hideChildren(*objs);
+    topicscene::setActive(member("Earth"), false);
+    topicscene::setActive(member("ARPlane"), false);
+    registerAll(true);
+    EventArgs.notification = area().code();
+    UI_Manager::GetInstance().SendMsg(BranchID_UIManager::PushUI, EventArgs);
+}
+
+void TopicControl::registerAll(bool add) {
+    auto& m = area();
+    const auto each = [&](TopicBranch branch, const NoticeDelegate& d) {
+        if (add)
+            m.RegistMsg(branch, d);
+        else
+            m.RemoveMsg(branch, d);
+    };
+    each(TopicBranch::LoadUI, handler<&TopicControl::LoadUI>());
+    each(TopicBranch::UnLoad, handler<&TopicControl::UnLoad>());
+    each(TopicBranch::CameraCheck, handler<&TopicControl::CameraCheck>());
+    each(TopicBranch::NoCameraCheck, handler<&TopicControl::NoCameraCheck>());
+    each(TopicBranch::Choose, handler<&TopicControl::Choose>());
+    each(TopicBranch::ChooseExit, handler<&TopicControl::ChooseExit>());
+    each(TopicBranch::Photo, handler<&TopicControl::Photo>());
+    each(TopicBranch::PhotoExit, handler<&TopicControl::PhotoExit>());
+}
+
+void TopicControl::UnLoad(Notice&) {
+    registerAll(false);
+    EventArgs.notification = "Choose";
+    Scene_Manager::GetInstance().SendMsg(BranchID_SenceManager::LoadScene, EventArgs);
+}
+
+void TopicControl::placeCameraAtOrigin() {
+    if (engine::Node* camera = member("ARCamera")) {
+        camera->transform().setPosition({0, 0, 0});
+        camera->transform().setLocalEulerAngles({0, 0, 0});
+    }
+}
+
+void TopicControl::CameraCheck(Notice& notice) {
+    area().type = CameraType::Camera;
+    engine::Node* globe = member("Earth");
+    auto* found = dynamic_cast<EventArgsEarth*>(notice.EventArgs);
+    engine::Node* anchor = found ? found->Earth.get() : nullptr;
+    if (!globe || !anchor)
+        return;
+    topicscene::setGlobeMaterial(*globe, Mask);
+    globe->setActive(true);
+    globe->setParent(anchor, true);
+    topicscene::resetLocalPose(*globe);
+}
+
+void TopicControl::NoCameraCheck(Notice&) {
+    if (differences_.noCamera == NoCameraStyle::DropCameraCheck)
+        area().RemoveMsg(TopicBranch::CameraCheck, handler<&TopicControl::CameraCheck>());
+    area().type = CameraType::NoCamera;
+    topicscene::setActive(member("ARPlane"), true);
+    topicscene::setArCamera(member("ARCamera"), false);
+    engine::Node* globe = member("Earth");
+    if (differences_.noCamera != NoCameraStyle::KeepPose) {
+        placeCameraAtOrigin();
+        if (globe)
+            topicscene::resetLocalPose(*globe);
+    }
+    const float d = topicscene::viewingDistance(topicscene::mainFieldOfView());
+    engine::Node* pos = member("ARPos");
+    if (pos)
+        pos->transform().setPosition({0, 0, d});
+    if (!globe)
+        return;
+    topicscene::setGlobeMaterial(*globe, Earth);
+    if (pos) {
+        globe->setParent(pos, true);
+        globe->transform().setLocalPosition({0, 0, 0});
+    }
+    globe->setActive(true);
+}
+
+void TopicControl::Choose(Notice& notice) {
+    const ChooseStyle style = differences_.choose;
+    if (style == ChooseStyle::Nothing)
+        return;
+    const std::string name = notice.EventArgs->notification.value_or("");
+    if (style == ChooseStyle::TargetOnly) {
+        area().TargetName = name;
+        return;
+    }
+    topicscene::setActive(member("ARPlane"), true);
+    topicscene::setArCamera(member("ARCamera"), false);
+    area().TargetName = name;
+    topicscene::setActive(member("Earth"), false);
+    placeCameraAtOrigin();
+    engine::Node* objs = member("ARObjs");
+    if (!objs)
+        return;
+    if (style != ChooseStyle::InPlace)
+        objs->transform().setPosition(
+            {0, 0, topicscene::viewingDistance(topicscene::mainFieldOfView())});
+    engine::Node* shown = objs->findChild(name + "Obj");
+    if (!shown)
+        return;
+    shown->setActive(true);
+    const auto* normal = shown->getComponent<NormalVector>();
+    shown->transform().setLocalEulerAngles(
+        style == ChooseStyle::Full && normal ? normal->OldAngle : engine::Vec3{0, 90, 0});
+}
+
+void TopicControl::ChooseExit(Notice&) {
+    if (engine::Node* objs = member("ARObjs"))
+        topicscene::hideChildren(*objs);
+    const CameraType type = area().type;
+    if (type == CameraType::Camera) {
+        topicscene::setActive(member("ARPlane"), false);
+        topicscene::setArCamera(member("ARCamera"), true);
+    } else if (type == CameraType::NoCamera) {
+        topicscene::setActive(member("Earth"), true);
+    }
+}
+
+void TopicControl::Photo(Notice&) {
+    area().RemoveMsg(TopicBranch::CameraCheck, handler<&TopicControl::CameraCheck>());
+    topicscene::setActive(member("ARPlane"), false);
+    topicscene::setArCamera(member("ARCamera"), true);
+}
+
+void TopicControl::PhotoExit(Notice&) {
+    area().RegistMsg(TopicBranch::CameraCheck, handler<&TopicControl::CameraCheck>());
+    topicscene::setActive(member("ARPlane"), true);
+    topicscene::setArCamera(member("ARCamera"), false);
+}
+
+}  // namespace globelens
