@@ -18,6 +18,7 @@
 #include "engine/Resources.h"
 #include "engine/media/FontLibrary.h"
 #include "engine/render/CameraBackdrop.h"
+#include "engine/scene3d/PictureFit.h"
 
 namespace engine {
 
@@ -122,12 +123,12 @@ struct Renderer::Impl {
         const BackdropFrame picture = feed ? feed->frame() : BackdropFrame{};
         if (!picture.empty()) {
             const render::TextureView t = textures->forFeed(picture);
-            // Cover the screen, cropping the picture's overhang evenly.
-            const float k = std::max(static_cast<float>(width) / static_cast<float>(t.width),
-                                     static_cast<float>(height) / static_cast<float>(t.height));
-            const float w = static_cast<float>(t.width) * k, h = static_cast<float>(t.height) * k;
-            const SDL_FRect dest{(static_cast<float>(width) - w) * 0.5f,
-                                 (static_cast<float>(height) - h) * 0.5f, w, h};
+            // Laid as a camera seeing through the picture expects it (Camera's projection).
+            const Vec2 size{static_cast<float>(t.width), static_cast<float>(t.height)};
+            const PictureFit fit =
+                PictureFit::cover(size, {static_cast<float>(width), static_cast<float>(height)});
+            const SDL_FRect dest{fit.offset.x, fit.offset.y, size.x * fit.scale,
+                                 size.y * fit.scale};
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
             dc.copy(t, nullptr, dest, Color{255, 255, 255, 255});
             return;

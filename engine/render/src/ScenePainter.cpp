@@ -14,8 +14,6 @@ namespace engine::render {
 
 namespace {
 
-constexpr float kDeg = 0.017453292519943295f;
-
 // Towards the light, in the camera's frame: up, left and in front of the view.
 const Vec3 kLight = Vec3{-0.45f, 0.55f, -0.7f}.normalized();
 
@@ -37,6 +35,7 @@ void ScenePainter::paint(DrawContext& dc) {
     Camera* camera = Camera::main();
     if (!camera || !camera->isActiveAndEnabled())
         return;
+    view_ = camera->screenProjection();
     vertices_.clear();
     indices_.clear();
     items_.clear();
@@ -75,8 +74,7 @@ void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRend
     const Mat4 world = t.worldMatrix();
     const Mat4 toEye = view * world;
     const float near = camera.nearClip();
-    const float ty = std::tan(camera.fieldOfView() * 0.5f * kDeg);
-    const float tx = ty * camera.aspect();
+    const ScreenProjection& lens = view_;
     const float w = static_cast<float>(dc.width);
     const float h = static_cast<float>(dc.height);
 
@@ -130,8 +128,8 @@ void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRend
         const Vec3 p = eye_[i];
         const float z = std::max(p.z, near * 0.5f);
         SDL_Vertex v;
-        v.position.x = (p.x / (z * tx) + 1) * 0.5f * w;
-        v.position.y = (1 - (p.y / (z * ty) + 1) * 0.5f) * h;
+        v.position.x = (p.x / z * lens.scale.x + lens.shift.x + 1) * 0.5f * w;
+        v.position.y = (1 - (p.y / z * lens.scale.y + lens.shift.y + 1) * 0.5f) * h;
         const float k = shade_[i];
         v.color = SDL_Color{channel(c.r * k), channel(c.g * k), channel(c.b * k), channel(c.a)};
         v.tex_coord.x = g->vertices[i].uv.x;

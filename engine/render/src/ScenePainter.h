@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DrawContext.h"
+#include "engine/scene3d/ScreenProjection.h"
 
 namespace engine {
 class Camera;
@@ -34,6 +35,7 @@ class ScenePainter {
     };
     void addMesh(DrawContext& dc, const Camera& camera, const MeshRenderer& mesh);
 
+    ScreenProjection view_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Item> items_;

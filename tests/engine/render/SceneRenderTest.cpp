@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "RenderFixture.h"
 #include "engine/render/CameraBackdrop.h"
@@ -176,4 +177,79 @@ TEST_F(SceneRender, TheUiIsDrawnOverTheThreeDimensionalView) {
     const engine::Picture shot = frame();
     EXPECT_EQ(probe(shot, Rect{{0, 312}, {1280, 96}}, {250, 250, 250, 255}).differing, 0);
     EXPECT_GT(probe(shot, Rect{{600, 420}, {80, 40}}, kBackdrop).differing, 0);
+}
+
+namespace {
+
+// The mean screen point (bottom-left origin, pixel centres at .5) of the pixels that `is`
+// picks; nullopt when there are none.
+template <typename Pick>
+std::optional<Vec2> centroid(const engine::Picture& p, Pick is) {
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            if (is(p.at(x, y))) {
+                sx += x + 0.5;
+                sy += p.height() - y - 0.5;
+                ++n;
+            }
+    if (n == 0)
+        return std::nullopt;
+    return Vec2{static_cast<float>(sx / n), static_cast<float>(sy / n)};
+}
+
+}  // namespace
+
+TEST_F(SceneRender, APointSeenThroughTheCameraPictureLandsWhereThePictureShowsIt) {
+    // A 640 x 480 camera picture, grey with red dots, and the camera's model with its
+    // principal point off the centre, as a calibrated camera has it.
+    const engine::CameraIntrinsics k{{640, 480}, 520, 515, 300.5f, 257.25f};
+    camera.setPictureIntrinsics(k);
+    auto picture = std::make_shared<engine::Picture>(640, 480);
+    const auto paint = [&](int u, int v, Color c) {
+        for (int y = v - 1; y <= v + 1; ++y)
+            for (int x = u - 1; x <= u + 1; ++x)
+                picture->set(x, y, c);
+    };
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            picture->set(x, y, {128, 128, 128, 255});
+    auto& backdrop = cameraNode.addComponent<engine::CameraBackdrop>();
+    const auto red = [](Color c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    const auto blue = [](Color c) { return c.b > 200 && c.r < 60 && c.g < 60; };
+
+    // Points every screen shape shows: the cover crop keeps the middle of the picture.
+    const int dots[][2] = {{232, 250}, {400, 100}, {320, 400}};
+    // Each shape after the first is a resize of the window.
+    const Vec2 screens[] = {{1280, 720}, {1024, 768}, {720, 1560}, {900, 900}};
+    for (Vec2 screen : screens) {
+        front->resize(screen);
+        for (const auto& dot : dots) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.x << "x" << screen.y << " dot " << dot[0] << "," << dot[1]);
+            paint(dot[0], dot[1], {255, 0, 0, 255});
+            backdrop.setPicture(picture);
+            const auto shown = centroid(frame(), red);
+            paint(dot[0], dot[1], {128, 128, 128, 255});
+            backdrop.setPicture(picture);
+            ASSERT_TRUE(shown);
+
+            // A small card on the ray through the dot's centre, 1.5 units away.
+            const float z = 1.5f;
+            const Vec3 at{(static_cast<float>(dot[0]) - k.cx) / k.fx * z,
+                          -(static_cast<float>(dot[1]) - k.cy) / k.fy * z, z};
+            auto& card = mesh("Card", engine::PrimitiveMesh::Quad, at, 0.03f,
+                              material("Blue", "", {0, 0, 1, 1}));
+            const engine::Picture shot = frame();
+            eng.destroy(card.node());
+            const auto drawn = centroid(shot, blue);
+            ASSERT_TRUE(drawn);
+            EXPECT_NEAR(drawn->x, shown->x, 1.0f);
+            EXPECT_NEAR(drawn->y, shown->y, 1.0f);
+            const Vec3 projected = camera.worldToScreenPoint(at);
+            EXPECT_NEAR(projected.x, shown->x, 1.0f);
+            EXPECT_NEAR(projected.y, shown->y, 1.0f);
+        }
+    }
 }

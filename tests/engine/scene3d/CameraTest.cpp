@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "SceneFixture.h"
@@ -34,14 +35,30 @@ TEST_F(CameraTest, ScreenPointsAndRaysAgreeForAnyPose) {
     cameraNode->transform().setLocalPosition({1, 2, -3});
     cameraNode->transform().setLocalEulerAngles({20, 35, 10});
     camera->setFieldOfView(45);
-    // Corners, centre and an off-centre point of the screen (origin bottom-left, y up).
+    // Corners, centre and an off-centre point of the screen (origin bottom-left, y up), seen
+    // through a field of view and through an off-centre camera picture.
     const Vec2 points[] = {{0, 0}, {1000, 500}, {0, 500}, {500, 250}, {730, 120}};
-    for (Vec2 p : points) {
-        const auto ray = camera->screenPointToRay(p);
-        const Vec3 back = camera->worldToScreenPoint(ray.at(7));
-        EXPECT_NEAR(back.x, p.x, 0.05f) << p.x << "," << p.y;
-        EXPECT_NEAR(back.y, p.y, 0.05f) << p.x << "," << p.y;
+    for (bool picture : {false, true}) {
+        if (picture)
+            camera->setPictureIntrinsics({{640, 480}, 600, 590, 290, 260});
+        for (Vec2 p : points) {
+            const auto ray = camera->screenPointToRay(p);
+            const Vec3 back = camera->worldToScreenPoint(ray.at(7));
+            EXPECT_NEAR(back.x, p.x, 0.05f) << picture << " " << p.x << "," << p.y;
+            EXPECT_NEAR(back.y, p.y, 0.05f) << picture << " " << p.x << "," << p.y;
+            // The frustum holds what the screen shows, and only that.
+            const Vec3 inside =
+                camera->screenPointToRay({std::clamp(p.x, 1.f, 999.f), std::clamp(p.y, 1.f, 499.f)})
+                    .at(5);
+            EXPECT_TRUE(camera->frustum().contains(inside)) << picture << " " << p.x;
+            const Vec3 beyond = camera->screenPointToRay(p + (p - centre()) * 0.02f).at(5);
+            const bool edge = p.x == 0 || p.x == 1000 || p.y == 0 || p.y == 500;
+            if (edge) {
+                EXPECT_FALSE(camera->frustum().contains(beyond)) << picture << " " << p.x;
+            }
+        }
     }
+    camera->clearPictureIntrinsics();
     // A point straight above the view axis at the edge of the vertical view lands on the top
     // edge of the screen: the field of view is vertical.
     cameraNode->transform().setLocalPosition({});
@@ -57,6 +74,7 @@ TEST_F(CameraTest, ScreenPointsAndRaysAgreeForAnyPose) {
 
 TEST_F(CameraTest, ProjectionMatrixMatchesScreenMapping) {
     cameraNode->transform().setLocalEulerAngles({0, 30, 0});
+    camera->setPictureIntrinsics({{640, 480}, 600, 590, 290, 260});
     const Vec3 world{1.5f, -0.7f, 6};
     const engine::Mat4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix();
     float c[4];
@@ -74,6 +92,25 @@ TEST_F(CameraTest, ProjectionMatrixMatchesScreenMapping) {
     };
     EXPECT_NEAR(depth(camera->nearClip()), -1, 1e-4f);
     EXPECT_NEAR(depth(camera->farClip()), 1, 1e-3f);
+}
+
+TEST_F(CameraTest, APictureSeenThroughCoversTheScreenAtItsPrincipalPoint) {
+    // 640 x 480 on the 1000 x 500 screen: scaled by 1000 / 640, 125 px cropped top and bottom.
+    const float k = 1000.0f / 640.0f;
+    camera->setPictureIntrinsics({{640, 480}, 600, 590, 290, 260});
+    // The principal point's pixel, 290..291 across and 260..261 down, in screen pixels from
+    // the bottom-left.
+    const Vec3 axis = camera->worldToScreenPoint({0, 0, 3});
+    EXPECT_NEAR(axis.x, 290.5f * k, 1e-3f);
+    EXPECT_NEAR(axis.y, 500 - (260.5f * k - 125), 1e-3f);
+    // 100 px of the picture to the right of it and up.
+    const Vec3 off = camera->worldToScreenPoint({100.0f / 600 * 3, 100.0f / 590 * 3, 3});
+    EXPECT_NEAR(off.x - axis.x, 100 * k, 1e-2f);
+    EXPECT_NEAR(off.y - axis.y, 100 * k, 1e-2f);
+    // Invalid intrinsics leave the field of view.
+    camera->setPictureIntrinsics({{640, 480}, 0, 0, 320, 240});
+    EXPECT_FALSE(camera->pictureIntrinsics());
+    EXPECT_NEAR(camera->worldToScreenPoint({0, 0, 3}).x, 500, 1e-3f);
 }
 
 TEST_F(CameraTest, MainIsFirstEnabledCameraTaggedMain) {

@@ -186,13 +186,23 @@ TEST_F(TrackingEvents, FailingHandlerIsLoggedAndOthersStillHear) {
               std::string::npos);
 }
 
-TEST_F(TrackingEvents, ArCameraNodeCameraTakesTheDevicesFieldOfView) {
+TEST_F(TrackingEvents, ArCameraNodeCameraSeesThroughTheDevicesIntrinsicsWhileItRuns) {
     auto& view = cameraNode->addComponent<engine::Camera>();
     eng.step();
-    EXPECT_FLOAT_EQ(view.fieldOfView(), 60);  // the back end does not know it
-    backend->setFieldOfView(48.5f);
+    EXPECT_FALSE(view.pictureIntrinsics());  // the back end does not know them
+    const engine::CameraIntrinsics k{{640, 480}, 500, 500, 320, 240};
+    backend->setIntrinsics(k);
     eng.step();
-    EXPECT_FLOAT_EQ(view.fieldOfView(), 48.5f);
+    EXPECT_EQ(view.pictureIntrinsics(), k);
+    EXPECT_FLOAT_EQ(view.fieldOfView(), 60);  // kept for when the picture goes
+    // Switched off, the camera shows no picture and its view is its own again.
+    cameraNode->getComponent<tracker::ArCamera>()->setEnabled(false);
+    EXPECT_FALSE(view.pictureIntrinsics());
+    cameraNode->getComponent<tracker::ArCamera>()->setEnabled(true);
+    eng.step();
+    EXPECT_EQ(view.pictureIntrinsics(), k);
+    ar->setPaused(true);
+    EXPECT_FALSE(view.pictureIntrinsics());
 }
 
 }  // namespace

@@ -145,10 +145,12 @@ TEST_P(OpenCvBackendTest, ASyntheticTargetIsFoundAtItsPoseAndLostWhenItLeaves) {
     EXPECT_NEAR(pose.position.z, kDistance, 0.02);
     const engine::Vec3 face = pose.rotation * engine::Vec3{0, 1, 0};
     EXPECT_LT(face.z, -0.95f);
-    // 60 degrees across a 4:3 picture.
-    const double vertical = 2.0 * std::atan(std::tan(30.0 * std::numbers::pi / 180.0) * 0.75) *
-                            180.0 / std::numbers::pi;
-    EXPECT_NEAR(view->fieldOfView(), vertical, 0.1);
+    // 60 degrees across the 640 x 480 picture.
+    ASSERT_TRUE(view->pictureIntrinsics());
+    const double f = 320.0 / std::tan(30.0 * std::numbers::pi / 180.0);
+    EXPECT_NEAR(view->pictureIntrinsics()->fx, f, 0.01);
+    EXPECT_NEAR(view->pictureIntrinsics()->cy, 240, 0.01);
+    EXPECT_EQ(view->pictureIntrinsics()->pictureSize, (engine::Vec2{640, 480}));
     ASSERT_NE(ar->latestPicture(), nullptr);
     EXPECT_EQ(ar->latestPicture()->width, 640);
     EXPECT_EQ(ar->latestPicture()->height, 480);

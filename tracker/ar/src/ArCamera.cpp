@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/scene3d/Camera.h"
 #include "tracker/ar/ArEngine.h"
 
 namespace tracker {
@@ -27,6 +28,9 @@ void ArCamera::onEnable() {
 
 void ArCamera::onDisable() {
     detail::LiveList<ArCamera>::remove(this);
+    // Switched off, it shows no picture: its node's camera goes back to its field of view.
+    if (auto* view = node().getComponent<engine::Camera>())
+        view->clearPictureIntrinsics();
     if (auto* ar = engine().system<ArEngine>())
         ar->cameraChanged();
 }

@@ -117,6 +117,10 @@ void ArEngine::updateCamera() {
         backend_->stopCamera();
         cameraRunning_ = false;
         picture_.reset();
+        // Without the picture behind it the camera goes back to its own field of view.
+        if (ArCamera* c = camera())
+            if (auto* view = c->getComponent<engine::Camera>())
+                view->clearPictureIntrinsics();
     }
 }
 
@@ -173,9 +177,13 @@ void ArEngine::track(engine::Engine& engine) {
             picture_.reset();
             engine::Log::error("AR camera was lost");
         }
-        if (frame.verticalFieldOfView && arCamera)
-            if (auto* view = arCamera->getComponent<engine::Camera>())
-                view->setFieldOfView(*frame.verticalFieldOfView);
+        if (arCamera)
+            if (auto* view = arCamera->getComponent<engine::Camera>()) {
+                if (frame.intrinsics && cameraRunning_)
+                    view->setPictureIntrinsics(*frame.intrinsics);
+                else
+                    view->clearPictureIntrinsics();
+            }
         if (tracker_.isActive())
             for (auto& t : frame.targets)
                 if (isFound(t.status) && tracker_.isTrackable(t.name))

@@ -155,7 +155,7 @@ BackendFrame ScriptedBackend::processFrame(double) {
         picture_->frameIndex = static_cast<std::uint64_t>(frames_);
         frame.picture = std::make_shared<const CameraPicture>(*picture_);
     }
-    frame.verticalFieldOfView = fieldOfView_;
+    frame.intrinsics = intrinsics_;
     if (trackingRunning_)
         frame.targets = seen_;
     return frame;

@@ -1,9 +1,7 @@
 #include "tracker/opencv/OpenCvBackend.h"
 
 #include <algorithm>
-#include <cmath>
 #include <condition_variable>
-#include <numbers>
 #include <string>
 #include <thread>
 #include <utility>
@@ -303,7 +301,8 @@ void OpenCvBackend::trackNextFrame() {
     tracked_ = tracker_.trackedTargets();
 }
 
-std::optional<float> OpenCvBackend::verticalFieldOfView(int width, int height) const {
+std::optional<engine::CameraIntrinsics> OpenCvBackend::pictureIntrinsics(int width,
+                                                                         int height) const {
     if (width <= 0 || height <= 0)
         return std::nullopt;
     Intrinsics intrinsics = intrinsics_;
@@ -312,8 +311,11 @@ std::optional<float> OpenCvBackend::verticalFieldOfView(int width, int height) c
             options_.tracker.intrinsics.valid()
                 ? options_.tracker.intrinsics
                 : Intrinsics::fromFieldOfView(width, height, options_.tracker.fieldOfViewDegrees);
-    const double radians = 2.0 * std::atan(0.5 * height / intrinsics.fy);
-    return static_cast<float>(radians * 180.0 / std::numbers::pi);
+    return engine::CameraIntrinsics{{static_cast<float>(width), static_cast<float>(height)},
+                                    static_cast<float>(intrinsics.fx),
+                                    static_cast<float>(intrinsics.fy),
+                                    static_cast<float>(intrinsics.cx),
+                                    static_cast<float>(intrinsics.cy)};
 }
 
 BackendFrame OpenCvBackend::processFrame(double) {
@@ -323,7 +325,7 @@ BackendFrame OpenCvBackend::processFrame(double) {
     {
         std::lock_guard lock(trackerMutex_);
         out.picture = std::exchange(picture_, nullptr);
-        out.verticalFieldOfView = verticalFieldOfView(width_, height_);
+        out.intrinsics = pictureIntrinsics(width_, height_);
         // Followed targets are reported every frame, also when no new picture came: a target
         // missing from the report counts as lost.
         for (const TargetState& state : tracked_) {

@@ -10,9 +10,9 @@ namespace engine {
 class Frustum {
   public:
     // `worldToCamera` maps world points into the camera's frame (x right, y up, z along the
-    // view); the tangents are those of the half angles of the view.
-    Frustum(const Mat4& worldToCamera, float tanHalfWidth, float tanHalfHeight, float nearClip,
-            float farClip);
+    // view); inside, x / z runs from `left` to `right` and y / z from `bottom` to `top`.
+    Frustum(const Mat4& worldToCamera, float left, float right, float bottom, float top,
+            float nearClip, float farClip);
 
     bool contains(Vec3 world) const;
     // The box `local` carried into the world by `localToWorld` (an oriented box).
@@ -20,7 +20,7 @@ class Frustum {
 
   private:
     Mat4 worldToCamera_;
-    float tanX_, tanY_, near_, far_;
+    float left_, right_, bottom_, top_, near_, far_;
 };
 
 }  // namespace engine

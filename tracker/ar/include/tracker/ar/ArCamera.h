@@ -9,8 +9,8 @@ namespace tracker {
 
 // The AR camera. Switching the component on starts the device camera and tracking, switching
 // it off stops them; while it is off the tracker reports nothing. Tracked targets are placed
-// relative to this node, and an engine::Camera on the same node takes the device camera's field
-// of view when the back end knows it. Needs the ArEngine system.
+// relative to this node, and an engine::Camera on the same node sees through the device
+// camera's intrinsics while it runs and the back end knows them. Needs the ArEngine system.
 class ArCamera : public engine::Component {
   public:
     // The newest camera picture while the camera runs; null otherwise.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/scene3d/CameraIntrinsics.h"
 #include "tracker/ar/CameraPicture.h"
 #include "tracker/ar/TargetObservation.h"
 
@@ -15,9 +16,9 @@ struct BackendFrame {
     std::shared_ptr<const CameraPicture> picture;
     // Every target seen now; a target missing here is not seen.
     std::vector<TargetObservation> targets;
-    // The camera's vertical field of view when the back end knows it; the AR camera's node
-    // camera takes it so that content lines up with the picture.
-    std::optional<float> verticalFieldOfView;
+    // The camera's model at the size of its pictures, when the back end knows it; the AR
+    // camera's node camera sees through it so that content lines up with the picture.
+    std::optional<engine::CameraIntrinsics> intrinsics;
     // The camera stopped on its own since the last frame: it was lost (unplugged, taken by
     // another program) or its recording ended.
     bool cameraLost = false;

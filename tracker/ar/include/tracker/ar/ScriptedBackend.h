@@ -33,7 +33,9 @@ class ScriptedBackend : public TrackerBackend {
     void setCameraAvailable(bool available) { cameraAvailable_ = available; }
     // Handed out with every frame (as a new frame index each time).
     void setPicture(std::shared_ptr<CameraPicture> picture) { picture_ = std::move(picture); }
-    void setFieldOfView(std::optional<float> degrees) { fieldOfView_ = degrees; }
+    void setIntrinsics(std::optional<engine::CameraIntrinsics> intrinsics) {
+        intrinsics_ = intrinsics;
+    }
     void setSupportedFocusModes(std::vector<FocusMode> modes) { focusModes_ = std::move(modes); }
 
     // Scripting datasets by path.
@@ -77,7 +79,7 @@ class ScriptedBackend : public TrackerBackend {
     bool initialiseOk_ = true;
     bool cameraAvailable_ = true;
     std::shared_ptr<CameraPicture> picture_;
-    std::optional<float> fieldOfView_;
+    std::optional<engine::CameraIntrinsics> intrinsics_;
     std::vector<FocusMode> focusModes_{FocusMode::Normal, FocusMode::ContinuousAuto,
                                        FocusMode::TriggerAuto, FocusMode::Infinity};
     bool initialised_ = false;

@@ -33,7 +33,8 @@ struct OpenCvBackendOptions {
 
 // Tracks with the image tracker library on a camera source: a webcam, a recording or the
 // synthetic camera. Each engine frame takes the source's next frame, runs the tracker on it and
-// reports the targets it follows, their poses in engine axes, the picture and the field of view.
+// reports the targets it follows, their poses in engine axes, the picture and the camera's
+// intrinsics.
 // The library's log lines, from whatever thread, reach the engine log on the main thread.
 class OpenCvBackend : public TrackerBackend {
   public:
@@ -69,7 +70,8 @@ class OpenCvBackend : public TrackerBackend {
     void trackNextFrame();
     // The followed targets changed outside a frame (stopped, deactivated): report that.
     void refreshTracked();
-    std::optional<float> verticalFieldOfView(int width, int height) const;
+    // What the tracker takes the camera to be, for pictures of this size.
+    std::optional<engine::CameraIntrinsics> pictureIntrinsics(int width, int height) const;
 
     std::shared_ptr<CameraSource> camera_;
     OpenCvBackendOptions options_;
