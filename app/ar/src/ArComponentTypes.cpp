@@ -4,6 +4,7 @@
 #include "app/ar/BIMInScene.h"
 #include "app/ar/CameraPictureBackdrop.h"
 #include "app/ar/ImageTrackableEventHandler.h"
+#include "app/ar/TrackingNote.h"
 #include "engine/scenedata/ComponentFactory.h"
 #include "tracker/ar/ArCamera.h"
 #include "tracker/ar/ImageTarget.h"
@@ -20,6 +21,7 @@ void registerArComponents(engine::scenedata::ComponentFactory& factory) {
     factory.add<ARCamera>("ARCamera");
     factory.add<CameraPictureBackdrop>("CameraPictureBackdrop");
     factory.add<BIMInScene>("BIMInScene").field("InScene", &BIMInScene::InScene);
+    factory.add<TrackingNote>("TrackingNote");
 }
 
 }  // namespace globelens

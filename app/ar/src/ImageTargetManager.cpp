@@ -38,7 +38,54 @@ engine::net::RequestOptions datasetRequest() {
     return options;
 }
 
+ImageTargetManager* g_active = nullptr;
+
 }  // namespace
+
+ImageTargetManager* ImageTargetManager::active() {
+    return g_active;
+}
+
+void ImageTargetManager::onEnable() {
+    g_active = this;
+}
+
+void ImageTargetManager::onDisable() {
+    if (g_active == this)
+        g_active = nullptr;
+}
+
+void ImageTargetManager::fail(Failure failure) {
+    engine::Log::warning("the globe cannot be recognised: " + failure.english);
+    failure_ = std::move(failure);
+}
+
+void ImageTargetManager::moveAside() {
+    namespace fs = std::filesystem;
+    const fs::path xml = m_localFilePath;
+    fs::path dat = xml;
+    dat.replace_extension(".dat");
+    std::error_code error;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string suffix = ".broken-" + std::to_string(n);
+        const fs::path xmlAside = xml.string() + suffix;
+        const fs::path datAside = dat.string() + suffix;
+        if (fs::exists(fs::symlink_status(xmlAside, error)) ||
+            fs::exists(fs::symlink_status(datAside, error)))
+            continue;
+        // The XML first: without it the next start fetches the pair again.
+        fs::rename(xml, xmlAside, error);
+        if (error)
+            break;
+        if (fs::exists(fs::symlink_status(dat, error)))
+            fs::rename(dat, datAside, error);
+        engine::Log::error("the stored tracking dataset does not load; moved it to " +
+                           xmlAside.string());
+        return;
+    }
+    engine::Log::error("the stored tracking dataset does not load and could not be moved aside: " +
+                       error.message());
+}
 
 void ImageTargetManager::onCreate() {
     if (const auto* settings = engine().findService<DatasetSettings>())
@@ -96,6 +143,7 @@ engine::Routine ImageTargetManager::DownloadDataSet() {
     if (!web || !settings || settings->server.empty()) {
         engine::Log::warning("the tracking dataset cannot be downloaded: no dataset server is set");
         showDownloadTip();
+        fail({"没有设置识别数据的服务器", "no dataset server is set"});
         co_return;
     }
     auto& client = web->client();
@@ -115,13 +163,18 @@ engine::Routine ImageTargetManager::DownloadDataSet() {
     // Only a complete pair is stored: the XML alone makes the next start load locally, so it
     // must never stand beside a missing, failed or older DAT file. Nothing stored, nothing to
     // load; the next start downloads again.
-    if (!dat.succeeded() || !xml.succeeded())
+    if (!dat.succeeded() || !xml.succeeded()) {
+        const std::string reason = !dat.succeeded() ? dat.errorText() : xml.errorText();
+        fail({"识别数据下载失败：" + reason, "the download failed: " + reason});
         co_return;
+    }
 
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error) {
         engine::Log::error("cannot create the dataset folder " + path + ": " + error.message());
+        fail({"无法保存识别数据：" + error.message(),
+              "the dataset cannot be stored: " + error.message()});
         co_return;
     }
     try {
@@ -130,6 +183,8 @@ engine::Routine ImageTargetManager::DownloadDataSet() {
         replaceFile(m_localFilePath, xml.bytes());  // last: it marks the pair complete
     } catch (const std::exception& e) {
         engine::Log::error(std::string("cannot store the tracking dataset: ") + e.what());
+        fail({std::string("无法保存识别数据：") + e.what(),
+              std::string("the dataset cannot be stored: ") + e.what()});
         co_return;
     }
     startRoutine("LoadDataSet", LoadDataSet());
@@ -163,9 +218,21 @@ engine::Routine ImageTargetManager::LoadDataSet() {
                 m_tracker->destroyDataset(*old);
         m_tracker->activateDataset(*m_dataSet);
         m_tracker->start();
+        failure_.reset();
         UpdateImageTarget();
     } else {
         m_isLoaded = false;
+        std::error_code error;
+        std::filesystem::path dat = m_localFilePath;
+        dat.replace_extension(".dat");
+        const bool complete = std::filesystem::exists(dat, error);
+        moveAside();
+        if (complete)
+            fail({"保存的识别数据已损坏，下次启动时会重新获取",
+                  "the stored dataset is damaged; it is fetched again at the next start"});
+        else
+            fail({"保存的识别数据不完整，下次启动时会重新获取",
+                  "the stored dataset is incomplete; it is fetched again at the next start"});
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include <system_error>
 
-#include "PackagedDataset.h"
 #include "TrackerBackends.h"
 #include "app/ar/ArComponentTypes.h"
 #include "app/ar/DatasetComponentTypes.h"
 #include "app/ar/DatasetSettings.h"
+#include "app/ar/PackagedDataset.h"
 #include "app/core/SingletonRegistry.h"
 #include "app/input/InputComponentTypes.h"
 #include "app/shell/MenuComponentTypes.h"

@@ -78,6 +78,32 @@ TEST_F(DownloadTest, LocalXmlWithoutDatTakesTheLocalPathFailsAndDownloadsNothing
     EXPECT_TRUE(raised.empty());
     EXPECT_FALSE(manager->GetImageTargetBehaviours().has_value());
     EXPECT_TRUE(log.contains("dataset not loaded: " + localXml().string()));
+    ASSERT_TRUE(manager->failure());
+    EXPECT_EQ(manager->failure()->english,
+              "the stored dataset is incomplete; it is fetched again at the next start");
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"Quorvane.xml.broken-1"});
+}
+
+TEST_F(DownloadTest, AStoredPairThatDoesNotLoadIsMovedAsideAndFetchedAgainAtTheNextStart) {
+    storeLocal(kTargets);
+    // One pair was moved aside before: its names are not taken again.
+    std::ofstream(folder() / "Quorvane.xml.broken-1") << "older";
+    boot();
+    backend->failDataset(localXml().string());
+    runFrames(5);
+    EXPECT_FALSE(manager->m_isLoaded);
+    ASSERT_TRUE(manager->failure());
+    EXPECT_EQ(manager->failure()->chinese, "保存的识别数据已损坏，下次启动时会重新获取");
+    EXPECT_EQ(folderEntries(),
+              (std::vector<std::string>{"Quorvane.dat.broken-2", "Quorvane.xml.broken-1",
+                                        "Quorvane.xml.broken-2"}));
+    EXPECT_EQ(readFile(folder() / "Quorvane.dat.broken-2"), datasetDat());
+
+    serve(kTargets);
+    restart();
+    ASSERT_TRUE(runUntil([&] { return manager->m_isLoaded; }));
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_FALSE(manager->failure());
 }
 
 TEST_F(DownloadTest, WithoutAnEnabledArCameraNothingIsLoaded) {
@@ -96,6 +122,10 @@ TEST_F(DownloadTest, AFailedFirstRunIsDownloadedAgainAtTheNextStart) {
     boot();
     ASSERT_TRUE(runUntil([&] { return downloadEnded(); }));
     EXPECT_FALSE(manager->m_isLoaded);
+    ASSERT_TRUE(manager->failure());
+    EXPECT_TRUE(manager->failure()->english.starts_with("the download failed: "))
+        << manager->failure()->english;
+    EXPECT_TRUE(manager->failure()->chinese.starts_with("识别数据下载失败："));
 
     serve(kTargets);
     restart();

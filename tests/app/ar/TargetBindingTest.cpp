@@ -148,6 +148,7 @@ TEST_F(TargetBindingTest, ASceneWhoseLoadFailedLeavesNoDatasetBehind) {
     boot();
     runFrames(3);
     ASSERT_FALSE(manager->m_isLoaded);
+    storeLocal({"1"}, false);  // it was moved aside
     eng->loadScene("Tracking");
     runFrames(3);
     EXPECT_EQ(ar->objectTracker().datasets().size(), 1u);

@@ -63,11 +63,14 @@ TEST_F(ArLifecycle, CameraThatCannotOpenIsLoggedOnceAndTriedAgainWhenSwitched) {
     EXPECT_FALSE(started);
     EXPECT_EQ(log.entries().size(), 1u);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "AR camera could not be started"));
+    EXPECT_EQ(ar->cameraFailure(), tracker::ArEngine::CameraFailure::NotOpened);
     backend->setCameraAvailable(true);
     arCamera->setEnabled(false);
+    EXPECT_EQ(ar->cameraFailure(), tracker::ArEngine::CameraFailure::None);
     arCamera->setEnabled(true);
     eng.step();
     EXPECT_TRUE(started);
+    EXPECT_EQ(ar->cameraFailure(), tracker::ArEngine::CameraFailure::None);
 }
 
 TEST(ArLifecycleFailure, BackEndThatCannotInitialiseGivesNoEvents) {
@@ -86,6 +89,7 @@ TEST(ArLifecycleFailure, BackEndThatCannotInitialiseGivesNoEvents) {
     EXPECT_FALSE(backend->cameraRunning());
     EXPECT_EQ(log.entries().size(), 1u);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "AR engine could not be initialised"));
+    EXPECT_EQ(ar->cameraFailure(), tracker::ArEngine::CameraFailure::NotOpened);
 }
 
 TEST_F(ArLifecycle, PauseStopsTheCameraAndResumeNeedsTheFocusModeAgain) {

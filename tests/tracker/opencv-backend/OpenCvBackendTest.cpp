@@ -185,6 +185,7 @@ TEST_P(OpenCvBackendTest, ACameraThatEndsLosesWhatItWasFollowing) {
     EXPECT_FALSE(ar->isCameraRunning());
     EXPECT_EQ(ar->latestPicture(), nullptr);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "AR camera was lost"));
+    EXPECT_EQ(ar->cameraFailure(), tracker::ArEngine::CameraFailure::Lost);
 }
 
 TEST_P(OpenCvBackendTest, ADatasetWithoutItsDatFileDoesNotLoad) {

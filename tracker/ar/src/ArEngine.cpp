@@ -27,6 +27,16 @@ ArEngine::ArEngine(std::shared_ptr<TrackerBackend> backend)
 
 ArEngine::~ArEngine() = default;
 
+ArEngine::CameraFailure ArEngine::cameraFailure() const {
+    if (!camera())
+        return CameraFailure::None;
+    if (initialiseFailed_)
+        return CameraFailure::NotOpened;
+    if (!cameraFailed_)
+        return CameraFailure::None;
+    return cameraLost_ ? CameraFailure::Lost : CameraFailure::NotOpened;
+}
+
 bool ArEngine::isEnabled() const {
     return camera() != nullptr;
 }
@@ -98,8 +108,10 @@ bool ArEngine::setFocusMode(FocusMode mode) {
 
 void ArEngine::cameraChanged() {
     // Switching the AR camera is the way to try a camera that failed to open again.
-    if (!camera())
+    if (!camera()) {
         cameraFailed_ = false;
+        cameraLost_ = false;
+    }
     updateCamera();
 }
 
@@ -111,6 +123,7 @@ void ArEngine::updateCamera() {
             started_ = true;
         } else {
             cameraFailed_ = true;
+            cameraLost_ = false;
             engine::Log::error("AR camera could not be started");
         }
     } else if (!wanted && cameraRunning_) {
@@ -174,6 +187,7 @@ void ArEngine::track(engine::Engine& engine) {
             // As a camera that failed to open: switching the AR camera tries it again.
             cameraRunning_ = false;
             cameraFailed_ = true;
+            cameraLost_ = true;
             picture_.reset();
             engine::Log::error("AR camera was lost");
         }

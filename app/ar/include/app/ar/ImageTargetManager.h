@@ -49,6 +49,16 @@ class ImageTargetManager : public engine::Component {
         return m_imageTargetBehaviours;
     }
 
+    // Why the globe cannot be recognised: one line in each language.
+    struct Failure {
+        std::string chinese;
+        std::string english;
+    };
+    // Set when the dataset could not be downloaded, stored or loaded; empty otherwise.
+    const std::optional<Failure>& failure() const { return failure_; }
+    // The enabled manager of the loaded scenes, if any.
+    static ImageTargetManager* active();
+
     // AR engine handlers.
     void OnInitialized();
     void OnStarted();
@@ -62,17 +72,24 @@ class ImageTargetManager : public engine::Component {
 
   protected:
     void onCreate() override;
+    void onEnable() override;
     void onStart() override;
+    void onDisable() override;
     void onDestroy() override;
 
   private:
     void bind(tracker::ImageTarget& target, int number);
+    void fail(Failure failure);
+    // A stored pair that does not load is renamed to "<file>.broken-<n>", so that the next
+    // start fetches the dataset again instead of failing on it for good.
+    void moveAside();
     // The active dataset loaded from `xmlPath` whose files are as they were then.
     static tracker::ArDataset* activeDatasetOf(tracker::ObjectTracker& tracker,
                                                const std::string& xmlPath);
 
     tracker::ArEngine::HandlerId initialisedHandler_ = 0;
     tracker::ArEngine::HandlerId startedHandler_ = 0;
+    std::optional<Failure> failure_;
 };
 
 }  // namespace globelens

@@ -52,6 +52,11 @@ class ArEngine : public engine::System {
     // An AR camera is switched on.
     bool isEnabled() const;
     bool isCameraRunning() const { return cameraRunning_; }
+    // Why the AR camera does not run although one is switched on: no camera could be opened
+    // (or tracking could not be initialised at all), or the running camera was lost. Cleared
+    // when the AR camera is switched off, which is the way to try again.
+    enum class CameraFailure { None, NotOpened, Lost };
+    CameraFailure cameraFailure() const;
 
     // Initialised and started each happen once; every handler hears of each once, at the first
     // frame beginning after both it is added and the event has happened (so a handler added
@@ -111,6 +116,7 @@ class ArEngine : public engine::System {
     bool paused_ = false;
     bool cameraRunning_ = false;
     bool cameraFailed_ = false;
+    bool cameraLost_ = false;
     std::shared_ptr<const CameraPicture> picture_;
     HandlerId nextId_ = 1;
     std::vector<Handler> initialisedHandlers_;
