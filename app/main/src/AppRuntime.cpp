@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "RuntimeLimits.h"
 #include "TrackerBackends.h"
 #include "app/ar/ArComponentTypes.h"
 #include "app/ar/DatasetComponentTypes.h"
@@ -20,6 +21,7 @@
 #include "engine/media/AudioLibrary.h"
 #include "engine/media/AudioSystem.h"
 #include "engine/media/FontLibrary.h"
+#include "engine/media/PictureCodec.h"
 #include "engine/net/WebSystem.h"
 #include "engine/permissions/DesktopPermissions.h"
 #include "engine/scene3d/MaterialLibrary.h"
@@ -51,6 +53,8 @@ AppRuntime::AppRuntime(AppOptions options)
 
     auto resources = std::make_shared<engine::Resources>(options_.assets);
     eng.provide(resources);
+    const RuntimeLimits limits = RuntimeLimits::read(*resources);
+    engine::setMaxPictureSide(limits.maxPictureSide);
     std::filesystem::create_directories(options_.dataDir);
     eng.provide(std::make_shared<engine::Preferences>(options_.dataDir));
     // The dataset is downloaded into the data folder: the packaged assets are not writable.

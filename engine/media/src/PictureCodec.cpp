@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,83 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+std::atomic<int> g_maxSide{8192};
+
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+enum class Format { Png, Jpeg };
+
+struct Size {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+std::uint32_t bigEndian(std::span<const std::uint8_t> bytes, std::size_t at, int count) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < count; ++i)
+        v = (v << 8) | bytes[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+Format formatOf(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= sizeof kPngSignature &&
+        std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0)
+        return Format::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
+        return Format::Jpeg;
+    throw PictureError("neither PNG nor JPEG");
+}
+
+// The size in the header chunk, which must come first.
+Size pngSize(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        throw PictureError("a PNG without its header");
+    return {bigEndian(bytes, 16, 4), bigEndian(bytes, 20, 4)};
+}
+
+// The size in the first start-of-frame segment, found by walking the segments before it.
+Size jpegSize(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xff)
+            throw PictureError("a damaged JPEG segment");
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xda || marker == 0xd9)
+            break;
+        const std::size_t length = bigEndian(bytes, at + 2, 2);
+        const bool frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (length < 7 || at + 9 > bytes.size())
+                throw PictureError("a JPEG frame header cut short");
+            return {bigEndian(bytes, at + 7, 2), bigEndian(bytes, at + 5, 2)};
+        }
+        if (length < 2)
+            throw PictureError("a damaged JPEG segment");
+        at += 2 + length;
+    }
+    throw PictureError("a JPEG without a frame header");
+}
+
+void checkSize(Size size) {
+    if (size.width == 0 || size.height == 0)
+        throw PictureError("the picture is empty (" + std::to_string(size.width) + "x" +
+                           std::to_string(size.height) + ")");
+    const auto limit = static_cast<std::uint32_t>(maxPictureSide());
+    if (size.width > limit || size.height > limit)
+        throw PictureError("it is " + std::to_string(size.width) + "x" +
+                           std::to_string(size.height) + ", above the limit of " +
+                           std::to_string(limit) + "x" + std::to_string(limit));
+}
 
 Picture toPicture(SDL_Surface* decoded) {
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0));
@@ -52,21 +130,45 @@ SurfacePtr borrowSurface(const Picture& picture) {
 
 }  // namespace
 
-std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        Log::warning("picture: no decodable data");
-        return std::nullopt;
-    }
+int maxPictureSide() {
+    return g_maxSide.load(std::memory_order_relaxed);
+}
+
+void setMaxPictureSide(int pixels) {
+    if (pixels < 1)
+        throw std::invalid_argument("the largest picture side must be at least 1 pixel, not " +
+                                    std::to_string(pixels));
+    g_maxSide.store(pixels, std::memory_order_relaxed);
+}
+
+Picture decodePictureBytes(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty())
+        throw PictureError("no data");
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+        throw PictureError("too many bytes");
+    const Format format = formatOf(bytes);
+    checkSize(format == Format::Png ? pngSize(bytes) : jpegSize(bytes));
     detail::SdlUse image(detail::SdlPart::Image);
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr decoded(source ? IMG_Load_RW(source, 0) : nullptr);
-    if (source)
-        SDL_RWclose(source);
-    if (!decoded) {
-        Log::warning(std::string("picture: does not decode: ") + IMG_GetError());
+    if (!source)
+        throw PictureError(SDL_GetError());
+    // The format's own loader: the library's sniffing would try every format it knows.
+    SurfacePtr decoded(format == Format::Png ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source));
+    SDL_RWclose(source);
+    if (!decoded)
+        throw PictureError(IMG_GetError());
+    if (decoded->w <= 0 || decoded->h <= 0)
+        throw PictureError("the picture is empty");
+    return toPicture(decoded.get());
+}
+
+std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes) {
+    try {
+        return decodePictureBytes(bytes);
+    } catch (const PictureError& e) {
+        Log::error(std::string("picture: does not decode: ") + e.what());
         return std::nullopt;
     }
-    return toPicture(decoded.get());
 }
 
 std::optional<Picture> loadPictureFile(const std::string& path) {

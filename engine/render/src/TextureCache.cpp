@@ -51,10 +51,17 @@ TextureView TextureCache::forPath(const std::string& path, const Resources* reso
         return {};
     std::optional<Picture> picture;
     if (resources) {
-        if (auto bytes = resources->bytes(path, ResourceKind::Picture))
-            picture = decodePicture(*bytes);
+        if (auto bytes = resources->bytes(path, ResourceKind::Picture)) {
+            try {
+                picture = decodePictureBytes(*bytes);
+            } catch (const PictureError& e) {
+                Log::error("picture \"" + path + "\" does not decode: " + e.what());
+                missing_.insert(path);
+                return {};
+            }
+        }
     }
-    if (!picture || picture->empty()) {
+    if (!picture) {
         Log::warning("picture \"" + path + "\" is not in the package");
         missing_.insert(path);
         return {};

@@ -97,7 +97,9 @@ TEST(PictureCodec, CorruptOrMissingPicturesAreAbsent) {
         log.sink().clear();
         EXPECT_FALSE(engine::decodePicture(corrupt[i]));
         ASSERT_EQ(log.entries().size(), 1u);
-        EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Warning);
+        EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Error);
+        EXPECT_TRUE(log.entries()[0].text.starts_with("picture: does not decode: "))
+            << log.entries()[0].text;
     }
     log.sink().clear();
     EXPECT_FALSE(engine::loadPictureFile(tempFile("missing.png").string()));
@@ -108,4 +110,89 @@ TEST(PictureCodec, EncodingRefusesWhatItCannotWrite) {
     EXPECT_THROW(engine::encodePng(Picture{}), std::runtime_error);
     EXPECT_THROW(engine::encodeJpeg(testPattern(4, 4), 101), std::invalid_argument);
     EXPECT_THROW(engine::savePng(testPattern(4, 4), "/nonexistent-dir/x.png"), std::runtime_error);
+}
+
+namespace {
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+// A PNG whose header declares the given size; the pixel data never comes.
+std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> png = engine::encodePng(testPattern(4, 4));
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    return png;
+}
+
+// A JPEG whose frame header declares the given size.
+std::vector<std::uint8_t> jpegDeclaring(std::uint16_t width, std::uint16_t height) {
+    std::vector<std::uint8_t> jpeg = engine::encodeJpeg(testPattern(8, 8));
+    for (std::size_t at = 2; at + 9 < jpeg.size();) {
+        const std::uint8_t marker = jpeg[at + 1];
+        if (marker == 0xc0 || marker == 0xc2) {
+            jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[at + 6] = static_cast<std::uint8_t>(height);
+            jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[at + 8] = static_cast<std::uint8_t>(width);
+            return jpeg;
+        }
+        at += 2 + (static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+struct HostilePicture {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* why;
+};
+
+}  // namespace
+
+// Formats the library would sniff for (some with huge declared sizes in a few bytes), and PNG
+// and JPEG headers that declare sizes nothing should allocate for or no pixels at all.
+TEST(PictureCodec, OnlyPngAndJpegOfASaneSizeDecode) {
+    const HostilePicture cases[] = {
+        {"Pnm", bytesOf("P6\n99999 99999\n255\n"), "neither PNG nor JPEG"},
+        {"Xcf", bytesOf("gimp xcf file\0\0\0\x7f\xff\0\0\x7f\xff\0\0\0\0"), "neither PNG nor JPEG"},
+        {"Svg", bytesOf("<svg xmlns='http://www.w3.org/2000/svg' width='9e9' height='9e9'/>"),
+         "neither PNG nor JPEG"},
+        {"Bmp", bytesOf("BM\x36\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\xff\xff\0\0"),
+         "neither PNG nor JPEG"},
+        {"PngAboveTheLimit", pngHeader(8193, 1), "8193x1, above the limit of 8192x8192"},
+        {"PngHuge", pngHeader(0x7fffffff, 0x7fffffff), "above the limit"},
+        {"PngEmpty", pngHeader(0, 0), "the picture is empty (0x0)"},
+        {"JpegAboveTheLimit", jpegDeclaring(65000, 65000), "65000x65000, above the limit"},
+        {"JpegWithoutHeight", jpegDeclaring(8, 0), "the picture is empty (8x0)"},
+        {"JpegWithoutFrame", bytesOf("\xff\xd8\xff\xd9"), "a JPEG without a frame header"},
+        {"PngWithoutHeader", bytesOf("\x89PNG\r\n\x1a\n"), "a PNG without its header"},
+    };
+    engine::ScopedLogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.sink().clear();
+        EXPECT_FALSE(engine::decodePicture(c.bytes));
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Error);
+        EXPECT_NE(log.entries()[0].text.find(c.why), std::string::npos) << log.entries()[0].text;
+        EXPECT_THROW(engine::decodePictureBytes(c.bytes), engine::PictureError);
+    }
+}
+
+TEST(PictureCodec, TheSizeLimitIsASetting) {
+    const int before = engine::maxPictureSide();
+    engine::setMaxPictureSide(16);
+    EXPECT_TRUE(engine::decodePicture(engine::encodePng(testPattern(16, 16))));
+    EXPECT_THROW(engine::decodePictureBytes(engine::encodePng(testPattern(17, 2))),
+                 engine::PictureError);
+    EXPECT_THROW(engine::decodePictureBytes(engine::encodeJpeg(testPattern(2, 17))),
+                 engine::PictureError);
+    engine::setMaxPictureSide(before);
+    EXPECT_THROW(engine::setMaxPictureSide(0), std::invalid_argument);
+    EXPECT_TRUE(engine::decodePicture(engine::encodePng(testPattern(17, 2))));
 }
