@@ -4,11 +4,15 @@
 //
 //   build/release/bench/tracker/tracker_bench
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <numbers>
 #include <opencv2/calib3d.hpp>
@@ -441,8 +445,52 @@ void BM_SteepRecall(benchmark::State& state) {
     }
 }
 
+// Loading the dataset pair with an XML file grown to the size given: the packaged targets
+// padded by a comment up to 16 MB (the largest XML a load reads), or one element with
+// attributes up to the size (refused at the attribute cap). The 1.6 MB shape once took 44 s.
+void BM_LoadLargeDatasetXml(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 10;
+    const bool attributes = state.range(1) != 0;
+    const fs::path folder =
+        fs::temp_directory_path() / ("globelens-xml-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::copy_file(GLOBELENS_ASSETS_DIR "/Tracking/Quorvane.dat", folder / "Big.dat",
+                  fs::copy_options::overwrite_existing);
+    std::string xml;
+    {
+        std::ifstream in(GLOBELENS_ASSETS_DIR "/Tracking/Quorvane.xml");
+        xml.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto root = xml.find("<TrackingDataset") + std::string("<TrackingDataset").size();
+    std::string grown;
+    if (attributes) {
+        for (int i = 0; grown.size() + xml.size() < bytes; ++i)
+            grown += " a" + std::to_string(i) + "=\"\"";
+        xml.insert(root, grown);
+    } else {
+        grown = "<!--" + std::string(bytes - xml.size() - 8, 'x') + "-->\n";
+        xml.insert(xml.find("</TrackingDataset>"), grown);
+    }
+    std::ofstream(folder / "Big.xml", std::ios::binary) << xml;
+    tracker::setLogCallback([](tracker::LogLevel, std::string_view) {});
+    bool loaded = false;
+    for (auto _ : state)
+        loaded = tracker::Dataset::load(folder / "Big.xml").has_value();
+    tracker::setLogCallback({});
+    state.counters["loaded"] = loaded;
+    state.counters["MB"] = static_cast<double>(xml.size()) / (1 << 20);
+    fs::remove_all(folder);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadLargeDatasetXml)
+    ->ArgNames({"KB", "attributes"})
+    ->Args({16380, 0})
+    ->Args({16380, 1})
+    ->Args({1600, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanNoTargetTracked)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_TrackOneTarget)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_TrackOneTargetAllArmed)

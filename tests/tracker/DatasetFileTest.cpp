@@ -274,6 +274,35 @@ TEST_F(DatasetFile, DamagedPairsFailWithALogLine) {
          },
          "not a number"},
         {"XML empty", [](auto& xml, auto&) { writeText(xml, ""); }, "root element"},
+        {"XML attribute given twice",
+         [](auto& xml, auto&) {
+             std::string s = readText(xml);
+             replaceOnce(s, "name=\"17\"", "name=\"17\" width=\"1\" name=\"17\"");
+             writeText(xml, s);
+         },
+         "attribute 'name' given twice"},
+        // Each was checked against all the ones before it: 160,000 of them took most of a
+        // minute.
+        {"XML with 160,000 attributes on one element",
+         [](auto& xml, auto&) {
+             std::string s = readText(xml);
+             std::string many;
+             for (int i = 0; i < 160000; ++i)
+                 many += " a" + std::to_string(i) + "=\"\"";
+             replaceOnce(s, "<TrackingDataset", "<TrackingDataset" + many);
+             writeText(xml, s);
+         },
+         "more than 256 attributes"},
+        {"XML with 100,000 elements",
+         [](auto& xml, auto&) {
+             std::string s = readText(xml);
+             std::string many;
+             for (int i = 0; i < 100000; ++i)
+                 many += "<x/>";
+             replaceOnce(s, "</TrackingDataset>", many + "</TrackingDataset>");
+             writeText(xml, s);
+         },
+         "more than 65536 elements"},
     };
     for (const Corruption& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,12 +1,19 @@
 #include "Xml.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <string_view>
+#include <unordered_set>
 
 namespace tracker {
 namespace {
 
 constexpr int kMaxDepth = 64;
+// Far above what a dataset holds (a few dozen targets of six attributes each), far below what
+// would make a load take long.
+constexpr std::size_t kMaxAttributes = 256;
+constexpr std::size_t kMaxElements = 65536;
 
 class Parser {
   public:
@@ -150,8 +157,12 @@ class Parser {
             fail("elements nested too deeply");
         }
         expect("<");
+        if (++elements_ > kMaxElements) {
+            fail("more than " + std::to_string(kMaxElements) + " elements");
+        }
         XmlElement e;
         e.name = name();
+        std::unordered_set<std::string_view> seen;
         for (;;) {
             skipSpace();
             if (startsWith("/>")) {
@@ -162,6 +173,7 @@ class Parser {
                 ++position_;
                 break;
             }
+            const std::size_t keyStart = position_;
             std::string key = name();
             skipSpace();
             expect("=");
@@ -178,10 +190,12 @@ class Parser {
             if (raw.find('<') != std::string_view::npos) {
                 fail("'<' in an attribute value");
             }
-            for (const auto& [existing, value] : e.attributes) {
-                if (existing == key) {
-                    fail("attribute '" + key + "' given twice");
-                }
+            if (e.attributes.size() == kMaxAttributes) {
+                fail("more than " + std::to_string(kMaxAttributes) + " attributes");
+            }
+            // Names are views of the text, which outlives the parse.
+            if (!seen.insert(text_.substr(keyStart, key.size())).second) {
+                fail("attribute '" + key + "' given twice");
             }
             e.attributes.emplace_back(std::move(key), decode(raw));
             position_ = close + 1;
@@ -224,6 +238,7 @@ class Parser {
 
     std::string_view text_;
     std::size_t position_ = 0;
+    std::size_t elements_ = 0;
 };
 
 }  // namespace

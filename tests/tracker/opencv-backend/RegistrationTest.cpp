@@ -77,7 +77,7 @@ class Registration : public ::testing::TestWithParam<Held> {
         pose = tracker::Pose::fromEulerDegrees(h.rx, h.ry, h.rz, {h.x, 0.0, h.distance});
         tracker::SyntheticCameraOptions cam;
         // A calibrated camera: focal lengths a little apart, principal point off the centre.
-        cam.intrinsics = tracker::Intrinsics{560.0, 555.0, 331.0, 229.5};
+        cam.intrinsics = tracker::Intrinsics{560.0, 555.0, 331.0, 229.5, 0, 0, {}};
         synthetic = std::make_shared<tracker::SyntheticCamera>(cam);
         synthetic->addTarget(*picture_, kWidth, [p = pose](std::uint64_t) { return p; });
         auto backend = std::make_shared<tracker::OpenCvBackend>(synthetic);
