@@ -194,11 +194,16 @@ TEST_F(Calibration, IntrinsicsFilesRoundTripAndNameWhatIsWrong) {
         EXPECT_EQ(error.rfind(file(name), 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
-    // Without distortion the lens counts as undistorted.
+    // Without distortion, or with an empty list as written for an undistorted lens, the lens
+    // counts as undistorted.
     write("plain.json", "{" + std::string(good) + ", \"cy\": 240}");
-    const auto plain = tracker::loadIntrinsics(file("plain.json"), error);
-    ASSERT_TRUE(plain) << error;
-    EXPECT_FALSE(plain->distorted());
+    const tracker::Intrinsics pinhole{600, 600, 320, 240, 640, 480, {}};
+    ASSERT_TRUE(tracker::saveIntrinsics(file("pinhole.json"), pinhole, 0.0, error)) << error;
+    for (const char* name : {"plain.json", "pinhole.json"}) {
+        const auto plain = tracker::loadIntrinsics(file(name), error);
+        ASSERT_TRUE(plain) << name << ": " << error;
+        EXPECT_FALSE(plain->distorted());
+    }
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ Intrinsics read(const cv::FileNode& root) {
     const cv::FileNode distortion = root["distortion"];
     if (!distortion.empty() && !distortion.isNone()) {
         const std::size_t n = distortion.isSeq() ? distortion.size() : 0;
-        if (n != 4 && n != 5 && n != 8 && n != 12 && n != 14) {
+        // An empty list is an undistorted lens, as written for one.
+        if (!distortion.isSeq() || (n != 0 && n != 4 && n != 5 && n != 8 && n != 12 && n != 14)) {
             throw Invalid{"\"distortion\" must be a list of 4, 5, 8, 12 or 14 numbers"};
         }
         for (const cv::FileNode& c : distortion) {

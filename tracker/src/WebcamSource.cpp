@@ -63,6 +63,14 @@ bool WebcamSource::start() {
     }
     s.width = static_cast<int>(s.capture.get(cv::CAP_PROP_FRAME_WIDTH));
     s.height = static_cast<int>(s.capture.get(cv::CAP_PROP_FRAME_HEIGHT));
+    const Intrinsics& calibrated = s.options.intrinsics;
+    if (calibrated.valid() && calibrated.width > 0 &&
+        (calibrated.width != s.width || calibrated.height != s.height)) {
+        log(LogLevel::Info, "camera " + s.name() + " delivers " + std::to_string(s.width) + "x" +
+                                std::to_string(s.height) + "; its intrinsics for " +
+                                std::to_string(calibrated.width) + "x" +
+                                std::to_string(calibrated.height) + " are scaled to that");
+    }
     s.started = std::chrono::steady_clock::now();
     s.count = 0;
     s.handedOut = 0;
@@ -160,6 +168,9 @@ bool WebcamSource::setContinuousAutofocus(bool on) {
 Intrinsics WebcamSource::intrinsics() const {
     const int w = impl_->width > 0 ? impl_->width : impl_->options.width;
     const int h = impl_->height > 0 ? impl_->height : impl_->options.height;
+    if (impl_->options.intrinsics.valid()) {
+        return impl_->options.intrinsics.forPictureSize(w, h);
+    }
     return Intrinsics::fromFieldOfView(w, h, impl_->options.fieldOfViewDegrees);
 }
 

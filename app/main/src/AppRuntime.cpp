@@ -126,7 +126,9 @@ void AppRuntime::addArEngine() {
         switch (
             options_.tracking.value_or(options_.headless ? Tracking::Scripted : Tracking::Webcam)) {
             case Tracking::Webcam:
-                backend = makeWebcamBackend(options_.cameraDevice);
+                backend = makeWebcamBackend(options_.cameraDevice,
+                                            webcamModel(options_.cameraIntrinsics,
+                                                        engine_->service<engine::Preferences>()));
                 break;
             case Tracking::Synthetic:
                 backend = makeSyntheticBackend(engine_->service<engine::Resources>());

@@ -101,6 +101,8 @@ CommandLine CommandLine::parse(std::span<const char* const> arguments) {
             line.camera = cameraKind(r.value(name));
         else if (name == "--camera-device")
             line.cameraDevice = webcamDevice(r.value(name));
+        else if (name == "--camera-intrinsics")
+            line.cameraIntrinsics = path(r.value(name), name);
         else if (name == "--dataset-server")
             line.datasetServer = r.value(name);
         else if (name == "--packaged-dataset")
@@ -110,6 +112,8 @@ CommandLine CommandLine::parse(std::span<const char* const> arguments) {
     }
     if (line.cameraDevice && line.camera && *line.camera != "webcam")
         throw UsageError("--camera-device is for the webcam, not --camera " + *line.camera);
+    if (line.cameraIntrinsics && line.camera && *line.camera != "webcam")
+        throw UsageError("--camera-intrinsics is for the webcam, not --camera " + *line.camera);
     return line;
 }
 
@@ -126,6 +130,9 @@ const char* CommandLine::usage() {
            "  --camera KIND      what tracking looks through: webcam (the default in a window),\n"
            "                     synthetic (the packaged targets shown in turn) or scripted\n"
            "  --camera-device D  which webcam: its number (default 0) or its device path\n"
+           "  --camera-intrinsics FILE\n"
+           "                     the webcam's calibration (globelens-dataset calibrate);\n"
+           "                     without one its field of view is the CameraFieldOfView setting\n"
            "  --dataset-server H host name or https origin of the tracking dataset's server\n"
            "  --packaged-dataset store the packaged tracking dataset when none is stored\n"
            "  --help             show this help\n"

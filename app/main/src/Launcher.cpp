@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/platform/HeadlessFrontEnd.h"
 #include "engine/platform/WindowFrontEnd.h"
+#include "tracker/IntrinsicsFile.h"
 
 #ifndef GLOBELENS_VERSION
 #define GLOBELENS_VERSION "unknown"
@@ -93,6 +94,7 @@ void open(Run& run, const CommandLine& line, const std::filesystem::path& assets
                            : *line.camera == "synthetic" ? AppOptions::Tracking::Synthetic
                                                          : AppOptions::Tracking::Scripted;
     options.cameraDevice = line.cameraDevice.value_or("");
+    options.cameraIntrinsics = line.cameraIntrinsics.value_or("");
     options.datasetServer = line.datasetServer;
     options.packagedDataset = line.packagedDataset;
     if (!line.headless) {
@@ -136,6 +138,13 @@ int launch(std::span<const char* const> arguments, std::ostream& out, std::ostre
     if (line.version) {
         out << "globelens " << GLOBELENS_VERSION << "\n";
         return 0;
+    }
+    if (line.cameraIntrinsics) {
+        std::string error;
+        if (!tracker::loadIntrinsics(*line.cameraIntrinsics, error)) {
+            err << "globelens: --camera-intrinsics: " << error << "\n";
+            return 2;
+        }
     }
 
     std::filesystem::path assets;

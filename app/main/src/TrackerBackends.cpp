@@ -1,13 +1,17 @@
 #include "TrackerBackends.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 
+#include "app/shell/GameManager.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "tracker/Dataset.h"
 #include "tracker/ImageIo.h"
+#include "tracker/IntrinsicsFile.h"
 #include "tracker/SyntheticCamera.h"
 #include "tracker/WebcamSource.h"
 #include "tracker/opencv/OpenCvBackend.h"
@@ -27,15 +31,74 @@ constexpr std::uint64_t kGapFrames = 20;
 // camera does.
 constexpr double kDistancePerWidth = 2.2;
 
+constexpr float kDefaultFieldOfView = 60.0f;
+// A webcam's horizontal field of view lies well within these.
+constexpr float kMinFieldOfView = 10.0f;
+constexpr float kMaxFieldOfView = 150.0f;
+
+std::string degrees(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The stored field of view; stored with its default when absent.
+double fieldOfView(engine::Preferences& settings, const std::string& key) {
+    const auto stored = settings.find(key);
+    if (!stored) {
+        settings.setFloat(key, kDefaultFieldOfView);
+        return kDefaultFieldOfView;
+    }
+    float value = -1.0f;
+    if (const auto* f = std::get_if<float>(&*stored))
+        value = *f;
+    else if (const auto* i = std::get_if<std::int32_t>(&*stored))
+        value = static_cast<float>(*i);
+    if (!(value >= kMinFieldOfView && value <= kMaxFieldOfView)) {
+        engine::Log::error("the setting " + key + " is not a field of view from " +
+                           degrees(kMinFieldOfView) + " to " + degrees(kMaxFieldOfView) +
+                           " degrees; using " + degrees(kDefaultFieldOfView));
+        return kDefaultFieldOfView;
+    }
+    return value;
+}
+
 }  // namespace
 
-std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend(const std::string& device) {
+WebcamModel webcamModel(const std::filesystem::path& file, engine::Preferences& settings) {
+    const SettingKeys keys;
+    WebcamModel model;
+    model.fieldOfViewDegrees = fieldOfView(settings, keys.CameraFieldOfViewStr);
+    std::filesystem::path chosen = file;
+    if (chosen.empty()) {
+        if (!settings.hasKey(keys.CameraIntrinsicsStr))
+            settings.setString(keys.CameraIntrinsicsStr, "");
+        chosen = settings.getString(keys.CameraIntrinsicsStr, "");
+    }
+    if (!chosen.empty()) {
+        std::string error;
+        if (const auto intrinsics = tracker::loadIntrinsics(chosen, error)) {
+            model.intrinsics = *intrinsics;
+            engine::Log::info("camera intrinsics from " + chosen.string());
+            return model;
+        }
+        engine::Log::error("camera intrinsics: " + error + "; using the field of view instead");
+    }
+    engine::Log::info("camera field of view " + degrees(model.fieldOfViewDegrees) +
+                      " degrees (no calibration)");
+    return model;
+}
+
+std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend(const std::string& device,
+                                                           const WebcamModel& model) {
     tracker::WebcamOptions webcam;
     if (!device.empty() && device.front() == '/')
         webcam.path = device;
     else if (!device.empty())
         webcam.device = std::stoi(device);
     webcam.continuousAutofocus = true;
+    webcam.intrinsics = model.intrinsics;
+    webcam.fieldOfViewDegrees = model.fieldOfViewDegrees;
     tracker::OpenCvBackendOptions options;
     options.tracker.fieldOfViewDegrees = webcam.fieldOfViewDegrees;
     options.focusModes = {tracker::FocusMode::Normal, tracker::FocusMode::ContinuousAuto};

@@ -30,6 +30,8 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(parse({"--camera-device", "2"}).cameraDevice, "2");
     EXPECT_EQ(parse({"--camera=webcam", "--camera-device=/dev/v4l/by-id/usb-cam"}).cameraDevice,
               "/dev/v4l/by-id/usb-cam");
+    EXPECT_EQ(parse({"--camera-intrinsics", "cam.json"}).cameraIntrinsics,
+              std::filesystem::path("cam.json"));
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"--version"}).version);
     const auto plain = parse({});
@@ -62,6 +64,9 @@ TEST(CommandLineTest, RefusesWhatCannotRunWithAMessageNamingIt) {
          "--camera-device is a camera's number or its device path, not \"-1\""},
         {{"--camera", "synthetic", "--camera-device", "1"},
          "--camera-device is for the webcam, not --camera synthetic"},
+        {{"--camera-intrinsics="}, "--camera-intrinsics needs a path"},
+        {{"--camera=scripted", "--camera-intrinsics", "cam.json"},
+         "--camera-intrinsics is for the webcam, not --camera scripted"},
     };
     for (const auto& c : cases) {
         try {

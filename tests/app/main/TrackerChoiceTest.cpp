@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <numbers>
 
 #include "TargetArt.h"
 #include "app/ar/ImageCheck.h"
 #include "app/ar/ImageTargetManager.h"
 #include "app/main/AppRuntime.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "testsupport/TempDir.h"
 #include "tracker/DatasetBuilder.h"
 #include "tracker/ImageIo.h"
+#include "tracker/IntrinsicsFile.h"
 #include "tracker/ar/ArCamera.h"
 #include "tracker/ar/ArEngine.h"
 #include "tracker/ar/ScriptedBackend.h"
@@ -20,6 +27,16 @@
 using namespace globelens;
 
 namespace {
+
+void set(engine::Preferences& p, const std::string& key, std::int32_t v) {
+    p.setInt(key, v);
+}
+void set(engine::Preferences& p, const std::string& key, float v) {
+    p.setFloat(key, v);
+}
+void set(engine::Preferences& p, const std::string& key, const std::string& v) {
+    p.setString(key, v);
+}
 
 struct FoundCount : ImageCheck {
     int found = 0;
@@ -88,6 +105,82 @@ TEST_F(TrackerChoice, SyntheticCameraShowsThePackagedTargetsToTheStoredDataset) 
     EXPECT_TRUE(manager->m_isLoaded);
     EXPECT_EQ(first->found, 1);
     EXPECT_EQ(second->found, 1);
+}
+
+// The webcam's camera model: the command line's intrinsics file, else the stored setting's,
+// else the stored field of view; a file that cannot be used falls back with an error.
+TEST_F(TrackerChoice, TheWebcamTakesItsIntrinsicsFromTheCommandLineOrTheSettings) {
+    const auto write = [&](const std::string& name, const tracker::Intrinsics& k) {
+        std::string error;
+        EXPECT_TRUE(tracker::saveIntrinsics(data.path() / name, k, 0.2, error)) << error;
+        return (data.path() / name).string();
+    };
+    const std::string small = write("small.json", {500, 500, 320, 240, 640, 480, {0.1, 0, 0, 0}});
+    // Made at twice the size the webcam is asked for: scaled to it.
+    const std::string large = write("large.json", {1200, 1200, 640, 480, 1280, 960, {}});
+    std::ofstream(data.path() / "broken.json") << "{\"fx\": ";
+    const std::string broken = (data.path() / "broken.json").string();
+    const double f60 = 320.0 / std::tan(std::numbers::pi / 6),
+                 f70 = 320.0 / std::tan(35.0 * std::numbers::pi / 180);
+
+    using Value = engine::Preferences::Value;
+    struct Case {
+        std::string option;
+        std::optional<Value> intrinsics, fieldOfView;
+        double fx;
+        std::string log;
+        bool error;
+    };
+    const Case cases[] = {
+        {"", {}, {}, f60, "camera field of view 60 degrees (no calibration)", false},
+        {"", {}, Value{70}, f70, "camera field of view 70 degrees (no calibration)", false},
+        {"", Value{large}, {}, 600, "camera intrinsics from " + large, false},
+        {small, Value{large}, {}, 500, "camera intrinsics from " + small, false},
+        {"", Value{broken}, Value{70.0f}, f70,
+         "camera intrinsics: " + broken + " is not valid JSON; using the field of view instead",
+         true},
+        {"",
+         {},
+         Value{std::string("wide")},
+         f60,
+         "the setting CameraFieldOfView is not a field of view from 10 to 150 degrees; using 60",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        std::filesystem::remove(data.path() / "preferences.json");
+        {
+            engine::Preferences settings(data.path());
+            if (c.intrinsics)
+                std::visit([&](const auto& v) { set(settings, "CameraIntrinsics", v); },
+                           *c.intrinsics);
+            if (c.fieldOfView)
+                std::visit([&](const auto& v) { set(settings, "CameraFieldOfView", v); },
+                           *c.fieldOfView);
+        }
+        engine::ScopedLogCapture log;
+        AppOptions options{assets.path(), data.path()};
+        options.tracking = AppOptions::Tracking::Webcam;
+        options.cameraIntrinsics = c.option;
+        AppRuntime app{options};
+        auto& backend = dynamic_cast<tracker::OpenCvBackend&>(app.ar().backend());
+        const tracker::Intrinsics k = backend.camera().intrinsics();
+        EXPECT_NEAR(k.fx, c.fx, 1e-6);
+        EXPECT_EQ(k.width, 640);
+        EXPECT_TRUE(
+            log.contains(c.error ? engine::LogLevel::Error : engine::LogLevel::Info, c.log));
+        // Said once.
+        const auto said =
+            std::count_if(log.entries().begin(), log.entries().end(), [](const auto& e) {
+                return e.text.starts_with("camera intrinsics from") ||
+                       e.text.ends_with("(no calibration)");
+            });
+        EXPECT_EQ(said, 1);
+        // What was not stored is stored with its default, for the user to find.
+        const engine::Preferences stored(data.path());
+        EXPECT_TRUE(stored.hasKey("CameraFieldOfView"));
+        EXPECT_TRUE(stored.hasKey("CameraIntrinsics") || !c.option.empty());
+    }
 }
 
 }  // namespace

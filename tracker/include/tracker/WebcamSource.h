@@ -18,7 +18,9 @@ struct WebcamOptions {
     double fps = 30.0;
     // Asked of the driver where it offers it; refusal is logged, not an error.
     bool continuousAutofocus = true;
-    // Used for the intrinsics until the app supplies calibrated ones.
+    // The camera's calibration, for the picture size it was made at; scaled to the size the
+    // camera delivers. Not valid: a pinhole of `fieldOfViewDegrees`.
+    Intrinsics intrinsics;
     double fieldOfViewDegrees = 60.0;
     // A read that brings no frame is tried again after this long; after this many in a row
     // (about two seconds) the camera counts as lost (unplugged, taken by another program) and

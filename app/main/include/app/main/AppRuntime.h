@@ -46,6 +46,9 @@ struct AppOptions {
     std::vector<std::string> scriptedTrackables = defaultScriptedTrackables();
     // The webcam: its number or device path; empty for the first one.
     std::string cameraDevice = std::string();
+    // The webcam's intrinsics file; empty: the setting CameraIntrinsics, and without that a
+    // pinhole of the setting CameraFieldOfView.
+    std::filesystem::path cameraIntrinsics = std::filesystem::path();
     // The tracking dataset's server (host name or https origin). Unset: windowed runs take
     // the environment or the packaged settings file; headless runs have none, so tests and
     // scripts never reach an outside host.

@@ -34,6 +34,8 @@ struct CommandLine {
     std::optional<std::string> camera;
     // Which webcam: an index ("0" is the first) or a device node such as /dev/video2.
     std::optional<std::string> cameraDevice;
+    // The webcam's intrinsics file (globelens-dataset calibrate writes one).
+    std::optional<std::filesystem::path> cameraIntrinsics;
     // The tracking dataset's server, and whether to store the packaged dataset when none is.
     std::optional<std::string> datasetServer;
     bool packagedDataset = false;

@@ -20,6 +20,9 @@ struct SettingKeys {
     std::string EarthStr = "Earth";
     std::string QuestionStr = "Question";
     std::string AuthStr = "Auth";
+    // The webcam: its intrinsics file (a path) and, without one, its horizontal field of view.
+    std::string CameraIntrinsicsStr = "CameraIntrinsics";
+    std::string CameraFieldOfViewStr = "CameraFieldOfView";
 };
 
 // The stored settings: getters that create a missing key with its default.
