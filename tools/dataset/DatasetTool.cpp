@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "CalibrateVerb.h"
+#include "GlobePrint.h"
 #include "PrintSheet.h"
 #include "TrackVerb.h"
 #include "tracker/Dataset.h"
@@ -47,7 +48,11 @@ const char* const kUsage =
     "      Writes a chessboard to print (9x6, 0.025 by default).\n"
     "  track DATASET.xml [--intrinsics FILE.json | --fov DEGREES] [--repeat N] SOURCE...\n"
     "      Runs the tracker over videos, folders of pictures or pictures (each picture shown\n"
-    "      N frames, 3 by default); prints a JSON line a frame and a summary line.\n";
+    "      N frames, 3 by default); prints a JSON line a frame and a summary line.\n"
+    "  globe LAYOUT.globe.json --output FILE.pdf [--diameter CM] [--paper a4|letter]\n"
+    "        [--variant N] [--map PICTURE] [--pictures DIR] [--gores N] [--dpi N]\n"
+    "      Writes printable gores of the globe with its targets, and how to build it. The\n"
+    "      map defaults to Art/Globe/Earth.jpg and the pictures to Targets/ beside LAYOUT.\n";
 
 struct Options {
     std::vector<std::string> positional;
@@ -449,6 +454,8 @@ int runDatasetTool(const std::vector<std::string>& args, std::ostream& out, std:
         code = calibrateVerb(args, out, err);
     } else if (args[0] == "track") {
         code = trackVerb(args, out, err);
+    } else if (args[0] == "globe") {
+        code = globeCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     } else {
         err << "globelens-dataset: unknown command '" << args[0] << "'\n" << kUsage;
     }

@@ -177,11 +177,15 @@ std::optional<GlobeLayout::Found> GlobeLayout::find(std::string_view name) const
 }
 
 GlobeTargetFrame GlobeLayout::frame(const GlobeTarget& target) const {
+    return targetFrame(target, radius());
+}
+
+GlobeTargetFrame targetFrame(const GlobeTarget& target, double radius) {
     GlobeTargetFrame f;
     f.normal = globeNormal(target.latitude, target.longitude);
     f.north = globeNorth(target.latitude, target.longitude);
     f.east = globeEast(target.latitude, target.longitude);
-    f.centre = scaled(f.normal, radius());
+    f.centre = scaled(f.normal, radius);
     const double h = target.heading * kDegrees;
     // Clockwise from north seen from outside: heading 90 points east, and the right edge is a
     // further quarter turn clockwise.

@@ -46,6 +46,9 @@ Vec3 globeNormal(double latitude, double longitude);
 Vec3 globeNorth(double latitude, double longitude);
 Vec3 globeEast(double latitude, double longitude);
 
+// A target's frame on a globe of that radius.
+GlobeTargetFrame targetFrame(const GlobeTarget& target, double radius);
+
 // The layout file of a dataset: which target sits where on a globe of which diameter.
 class GlobeLayout {
   public:
