@@ -32,9 +32,15 @@ void showDownloadTip() {
         engine::Log::warning(std::string(ImageTargetManager::kDownloadFailedTip));
 }
 
-engine::net::RequestOptions datasetRequest() {
+// The pair is held in memory until stored: the DAT file may be up to 64 MB, the XML file no
+// more than a load reads.
+constexpr std::size_t kMaxDatBytes = 64u << 20;
+constexpr std::size_t kMaxXmlBytes = 16u << 20;
+
+engine::net::RequestOptions datasetRequest(std::size_t maxBytes) {
     engine::net::RequestOptions options;
     options.label = "tracking dataset";
+    options.maxBytes = maxBytes;
     return options;
 }
 
@@ -148,13 +154,13 @@ engine::Routine ImageTargetManager::DownloadDataSet() {
     }
     auto& client = web->client();
 
-    auto dat = client.get(settings->url(kRemoteDat), datasetRequest());
+    auto dat = client.get(settings->url(kRemoteDat), datasetRequest(kMaxDatBytes));
     co_await engine::until([&dat] { return dat.isDone(); });
     if (!dat.succeeded()) {
         engine::Log::warning(std::string(kRemoteDat) + " not downloaded: " + dat.errorText());
         showDownloadTip();
     }
-    auto xml = client.get(settings->url(kRemoteXml), datasetRequest());
+    auto xml = client.get(settings->url(kRemoteXml), datasetRequest(kMaxXmlBytes));
     co_await engine::until([&xml] { return xml.isDone(); });
     if (!xml.succeeded()) {
         engine::Log::warning(std::string(kRemoteXml) + " not downloaded: " + xml.errorText());

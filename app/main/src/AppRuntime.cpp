@@ -88,7 +88,11 @@ AppRuntime::AppRuntime(AppOptions options)
     else
         engine::Log::warning(std::string(kMaterialTable) + " is not in the package");
     eng.addSystem(std::make_shared<engine::VisibilitySystem>());
-    auto web = std::make_shared<engine::net::WebSystem>();
+    engine::net::WebClientSettings webSettings;
+    webSettings.timeout = limits.downloadTimeout;
+    webSettings.lowSpeedBytes = static_cast<std::size_t>(limits.lowSpeedBytes);
+    webSettings.lowSpeedTime = limits.lowSpeedTime;
+    auto web = std::make_shared<engine::net::WebSystem>(std::move(webSettings));
     eng.addSystem(web);
     eng.provide(web);
     eng.provide<engine::LinkOpener>(std::make_shared<engine::SystemLinkOpener>());

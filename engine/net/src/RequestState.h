@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -33,6 +34,16 @@ struct WebRequest::State {
     bool timedOut = false;
 
     std::string body;
+    // Limits: the longest body kept, when the request ends at the latest (time_point::max()
+    // for never), and the slowest pace it may receive at.
+    std::size_t maxBytes = 0;
+    bool tooLarge = false;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    std::size_t lowSpeedBytes = 0;
+    std::chrono::steady_clock::duration lowSpeedTime{};
+    // The start of the current pace window and the body size when it started.
+    std::chrono::steady_clock::time_point windowStart;
+    std::size_t windowBytes = 0;
     std::int64_t expectedLength = -1;
     bool bodyComplete = false;
     std::vector<std::pair<std::string, std::string>> headers;

@@ -16,6 +16,10 @@ struct WebClient::Impl {
     ExtraCertificates extraCertificates;
     CURLM* multi = nullptr;
     std::unordered_set<WebRequest::State*> running;
+
+    std::chrono::steady_clock::time_point now() const {
+        return settings.clock ? settings.clock() : std::chrono::steady_clock::now();
+    }
 };
 
 void detachFromClient(WebClient::Impl& client, WebRequest::State& state) {
@@ -56,6 +60,11 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
         if (curl_easy_getinfo(state.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) ==
             CURLE_OK)
             state.expectedLength = expected;
+    }
+    if (state.maxBytes && state.body.size() + length > state.maxBytes) {
+        // Ends the transfer: curl takes a short count as a write error.
+        state.tooLarge = true;
+        return 0;
     }
     state.body.append(data, length);
     return length;
@@ -168,7 +177,17 @@ WebRequest WebClient::start(const std::string& url, const std::string* formBody,
     const auto connectTimeout =
         options.connectTimeout.count() > 0 ? options.connectTimeout : settings.connectTimeout;
     set(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
-    set(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
+    state->maxBytes = options.maxBytes ? options.maxBytes : settings.maxReplyBytes;
+    if (state->maxBytes)
+        set(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(state->maxBytes));
+    // Time limits are kept here, on the client's clock, rather than by the library.
+    const auto timeout = options.timeout.count() > 0 ? options.timeout : settings.timeout;
+    const auto started = impl_->now();
+    if (timeout.count() > 0)
+        state->deadline = started + timeout;
+    state->lowSpeedBytes = settings.lowSpeedBytes;
+    state->lowSpeedTime = settings.lowSpeedTime;
+    state->windowStart = started;
 
     bool hasContentType = false;
     for (const auto& [name, value] : options.headers) {
@@ -206,6 +225,41 @@ void WebClient::poll() {
     int stillRunning = 0;
     curl_multi_perform(impl_->multi, &stillRunning);
     collectFinished();
+    enforceTimeLimits();
+}
+
+void WebClient::enforceTimeLimits() {
+    const auto now = impl_->now();
+    std::vector<WebRequest::State*> late;
+    for (WebRequest::State* state : impl_->running) {
+        if (now >= state->deadline) {
+            late.push_back(state);
+            continue;
+        }
+        if (!state->lowSpeedBytes || now - state->windowStart < state->lowSpeedTime)
+            continue;
+        const double seconds = std::chrono::duration<double>(now - state->windowStart).count();
+        const std::size_t received = state->body.size() - state->windowBytes;
+        if (static_cast<double>(received) < static_cast<double>(state->lowSpeedBytes) * seconds)
+            late.push_back(state);
+        state->windowStart = now;
+        state->windowBytes = state->body.size();
+    }
+    for (WebRequest::State* state : late) {
+        const bool overall = now >= state->deadline;
+        std::string text =
+            overall ? "timed out: not done in the time allowed"
+                    : "timed out: fewer than " + std::to_string(state->lowSpeedBytes) +
+                          " bytes a second came for " +
+                          std::to_string(
+                              std::chrono::duration_cast<std::chrono::seconds>(state->lowSpeedTime)
+                                  .count()) +
+                          " s";
+        state->timedOut = true;
+        std::string().swap(state->body);
+        state->finish(WebResult::NetworkError, std::move(text));
+        Log::warning("web request " + state->logName + " failed: " + state->error);
+    }
 }
 
 void WebClient::pollFor(std::chrono::milliseconds maxWait) {
@@ -241,6 +295,10 @@ void WebClient::collectFinished() {
             }
         } else {
             std::string text = state.errorBuffer[0] ? state.errorBuffer : curl_easy_strerror(code);
+            if (state.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+                text = "the reply is larger than " + std::to_string(state.maxBytes) + " bytes";
+                std::string().swap(state.body);
+            }
             state.timedOut = code == CURLE_OPERATION_TIMEDOUT;
             state.finish(WebResult::NetworkError, std::move(text));
             Log::warning("web request " + state.logName + " failed: " + state.error);

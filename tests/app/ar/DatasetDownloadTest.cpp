@@ -181,6 +181,10 @@ const Failure kFailures[] = {
      }},
     {"XmlTruncated", false,
      [](const std::string& body) { return HttpReply::truncated(body.substr(0, 40), body.size()); }},
+    // Held in memory until stored: stopped at 64 MB for the DAT file, 16 MB for the XML.
+    {"DatEndless", true,
+     [](const std::string& body) { return HttpReply::endlessly(body.substr(0, 65536)); }},
+    {"XmlEndless", false, [](const std::string& body) { return HttpReply::endlessly(body); }},
 };
 
 void PrintTo(const Failure& failure, std::ostream* out) {

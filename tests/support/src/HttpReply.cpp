@@ -38,6 +38,13 @@ HttpReply HttpReply::resetAfter(std::string body, std::size_t bytesBeforeReset) 
     return reply;
 }
 
+HttpReply HttpReply::endlessly(std::string chunk) {
+    HttpReply reply = binary(std::move(chunk));
+    reply.announceLength = false;
+    reply.endless = true;
+    return reply;
+}
+
 HttpReply HttpReply::stalled() {
     HttpReply reply = binary("never sent");
     reply.gate = std::make_shared<Gate>();

@@ -278,6 +278,16 @@ void TestServer::Impl::respond(Channel& channel, const HttpReply& reply) {
     const std::string_view body =
         std::string_view(reply.body)
             .substr(0, std::min(reply.sendOnly.value_or(reply.body.size()), reply.body.size()));
+    if (reply.endless) {
+        if (!channel.write(head))
+            return;
+        while (channel.write(body)) {
+            std::lock_guard lock(mutex);
+            if (stopping)
+                return;
+        }
+        return;
+    }
     if (!reply.gate || reply.gateAfter > body.size()) {
         channel.write(head + std::string(body));
         return;

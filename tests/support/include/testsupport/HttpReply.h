@@ -33,6 +33,8 @@ struct HttpReply {
     // When set, the server stops after gateAfter body bytes until the gate opens.
     std::shared_ptr<Gate> gate;
     std::size_t gateAfter = 0;
+    // The body is sent again and again, without a length, until the client goes away.
+    bool endless = false;
 
     static HttpReply text(std::string body, std::string contentType = "text/plain; charset=utf-8");
     static HttpReply binary(std::string bytes);
@@ -44,6 +46,8 @@ struct HttpReply {
     static HttpReply resetAfter(std::string body, std::size_t bytesBeforeReset);
     // Sends the headers, then nothing until the server stops.
     static HttpReply stalled();
+    // Sends `chunk` over and over for ever.
+    static HttpReply endlessly(std::string chunk);
     // Sends the first `after` body bytes, then waits for the gate before the rest.
     static HttpReply paused(std::string body, std::size_t after, std::shared_ptr<Gate> gate);
 };

@@ -42,6 +42,8 @@ class WebClient {
     WebRequest start(const std::string& url, const std::string* formBody,
                      const RequestOptions& options);
     void collectFinished();
+    // Fails the requests past their deadline or below their slowest pace.
+    void enforceTimeLimits();
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace engine::net {
@@ -14,6 +16,17 @@ struct WebClientSettings {
     // redirected to https.
     int maxRedirects = 5;
     std::chrono::milliseconds connectTimeout{15000};
+    // A request not done after this long fails as timed out; zero for no limit.
+    std::chrono::milliseconds timeout{0};
+    // A request that receives fewer than lowSpeedBytes a second over lowSpeedTime fails as
+    // timed out; zero bytes for no limit.
+    std::size_t lowSpeedBytes = 0;
+    std::chrono::milliseconds lowSpeedTime{30000};
+    // The largest reply body a request keeps unless its options say otherwise: replies are
+    // held in memory.
+    std::size_t maxReplyBytes = 8u << 20;
+    // What the time limits are measured with; empty for the steady clock. Tests pass their own.
+    std::function<std::chrono::steady_clock::time_point()> clock;
     std::string userAgent = "GlobeLens";
 };
 
