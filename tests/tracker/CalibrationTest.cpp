@@ -137,6 +137,11 @@ TEST_F(Calibration, RefusesWhatCannotCalibrate) {
           three[2]},
          "needs the board in at least 5 pictures, found in 3",
          1},
+        {{"calibrate", "--print-board", file("board.png")}, "must name a .pdf file", 2},
+        {{"calibrate", "--print-board", file("board.pdf"), "--paper", "a3"}, "a4 or letter", 2},
+        {{"calibrate", "--print-board", file("board.pdf"), "--square", "0.04"},
+         "a 9x6 board of 40.0 mm squares (280 x 400 mm) does not fit the paper",
+         1},
     };
     for (const Case& c : cases) {
         const ToolRun r = run(c.args);
@@ -144,6 +149,22 @@ TEST_F(Calibration, RefusesWhatCannotCalibrate) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(file("board.pdf")));
+}
+
+TEST_F(Calibration, PrintsTheBoardOnEitherPaper) {
+    for (const auto& [paper, box] : {std::pair{"a4", "/MediaBox [ 0 0 595.275591 841.889764 ]"},
+                                     std::pair{"letter", "/MediaBox [ 0 0 612 792 ]"}}) {
+        const std::string pdf = file(std::string("board-") + paper + ".pdf");
+        const ToolRun r = run({"calibrate", "--print-board", pdf, "--paper", paper});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "wrote " + pdf + "\n");
+        std::ifstream in(pdf, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.rfind("%PDF", 0), 0u);
+        EXPECT_NE(text.find(box), std::string::npos) << paper;
+    }
 }
 
 TEST_F(Calibration, IntrinsicsFilesRoundTripAndNameWhatIsWrong) {

@@ -7,6 +7,7 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "Chessboard.h"
 #include "ToolArgs.h"
 #include "tracker/ImageIo.h"
 #include "tracker/IntrinsicsFile.h"
@@ -62,6 +63,52 @@ std::optional<std::vector<cv::Point2f>> findBoard(const cv::Mat& grey, const Boa
     cv::cornerSubPix(grey, corners, cv::Size(half, half), cv::Size(-1, -1),
                      cv::TermCriteria(cv::TermCriteria::EPS | cv::TermCriteria::COUNT, 40, 0.001));
     return corners;
+}
+
+int printBoard(const ToolArgs& o, std::ostream& out, std::ostream& err) {
+    const std::string file = *o.value("--print-board");
+    if (fs::path(file).extension() != ".pdf") {
+        err << "globelens-dataset: --print-board must name a .pdf file, not '" << file << "'\n";
+        return kUsageError;
+    }
+    if (!o.positional.empty() || o.has("--output")) {
+        err << "globelens-dataset: --print-board takes no pictures and no --output\n";
+        return kUsageError;
+    }
+    Board board{9, 6};
+    if (const auto text = o.value("--board")) {
+        const auto given = parseBoard(*text);
+        if (!given) {
+            err << "globelens-dataset: --board is the inner corners across and down, such as 9x6 "
+                   "(2 to 40 each), not '"
+                << *text << "'\n";
+            return kUsageError;
+        }
+        board = *given;
+    }
+    double square = 0.025;
+    if (const auto text = o.value("--square")) {
+        const auto given = parseNumber(*text);
+        if (!given || *given <= 0.0 || *given > 1.0) {
+            err << "globelens-dataset: --square is the side of a square in metres (0 < side <= "
+                   "1), not '"
+                << *text << "'\n";
+            return kUsageError;
+        }
+        square = *given;
+    }
+    const auto paper = paperSize(o.value("--paper").value_or("a4"));
+    if (!paper) {
+        err << "globelens-dataset: --paper must be a4 or letter\n";
+        return kUsageError;
+    }
+    std::string error;
+    if (!writeChessboardPdf(file, board.columns, board.rows, square, *paper, error)) {
+        err << "globelens-dataset: " << error << "\n";
+        return kFailure;
+    }
+    out << "wrote " << file << "\n";
+    return 0;
 }
 
 int calibrate(const ToolArgs& o, std::ostream& out, std::ostream& err) {
@@ -190,7 +237,7 @@ int calibrateVerb(const std::vector<std::string>& args, std::ostream& out, std::
     if (!o) {
         return kUsageError;
     }
-    return calibrate(*o, out, err);
+    return o->has("--print-board") ? printBoard(*o, out, err) : calibrate(*o, out, err);
 }
 
 }  // namespace tracker
