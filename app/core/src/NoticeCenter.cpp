@@ -145,6 +145,14 @@ std::size_t NoticeCenter::handlerCount(std::uint32_t ManagerID, std::uint32_t Br
     return slot ? static_cast<std::size_t>(slot->end - slot->begin) : 0;
 }
 
+std::size_t NoticeCenter::handlerCount() const {
+    std::size_t handlers = 0;
+    for (const auto& [id, branches] : eventListeners)
+        for (const auto& [branch, list] : *branches)
+            handlers += list->size();
+    return handlers;
+}
+
 bool NoticeCenter::isClosed(std::uint32_t m, std::uint32_t b) const {
     return std::find(Closecommunication.begin(), Closecommunication.end(), m + b) !=
            Closecommunication.end();

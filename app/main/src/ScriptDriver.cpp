@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/core/NoticeCenter.h"
 #include "app/main/AppOperator.h"
 #include "app/main/AppRuntime.h"
 #include "app/main/NodeLookup.h"
@@ -18,11 +20,13 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Preferences.h"
+#include "engine/ResidentMemory.h"
 #include "engine/Scene.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "tracker/ar/ArEngine.h"
 #include "tracker/ar/ScriptedBackend.h"
 
 namespace globelens {
@@ -63,20 +67,36 @@ struct Shape {
 
 const std::map<std::string, Shape, std::less<>>& commands() {
     static const std::map<std::string, Shape, std::less<>> table = {
-        {"tap", {1, 1, false}},           {"press", {1, 1, false}},
-        {"release", {1, 1, false}},       {"hold", {2, 2, false}},
-        {"drag", {2, 4, false}},          {"toggle", {2, 2, false}},
-        {"select", {2, 2, false}},        {"type", {2, 2, true}},
-        {"back", {0, 0, false}},          {"touch", {4, 400, false}},
-        {"wheel", {1, 1, false}},         {"frames", {1, 1, false}},
-        {"wait", {1, 1, false}},          {"wait-scene", {1, 2, false}},
-        {"wait-audio", {2, 3, false}},    {"found", {1, 1, true}},
-        {"lost", {1, 1, true}},           {"expect-scene", {1, 1, false}},
-        {"expect-active", {1, 1, false}}, {"expect-hidden", {1, 1, false}},
-        {"expect-absent", {1, 1, false}}, {"expect-text", {2, 2, true}},
-        {"expect-log", {1, 1, true}},     {"expect-pref", {2, 2, true}},
-        {"expect-audio", {2, 3, false}},  {"shot", {1, 1, true}},
+        {"tap", {1, 1, false}},
+        {"press", {1, 1, false}},
+        {"release", {1, 1, false}},
+        {"hold", {2, 2, false}},
+        {"drag", {2, 4, false}},
+        {"toggle", {2, 2, false}},
+        {"select", {2, 2, false}},
+        {"type", {2, 2, true}},
+        {"back", {0, 0, false}},
+        {"touch", {4, 400, false}},
+        {"wheel", {1, 1, false}},
+        {"frames", {1, 1, false}},
+        {"wait", {1, 1, false}},
+        {"wait-scene", {1, 2, false}},
+        {"wait-audio", {2, 3, false}},
+        {"found", {1, 1, true}},
+        {"lost", {1, 1, true}},
+        {"expect-scene", {1, 1, false}},
+        {"expect-active", {1, 1, false}},
+        {"expect-hidden", {1, 1, false}},
+        {"expect-absent", {1, 1, false}},
+        {"expect-text", {2, 2, true}},
+        {"expect-log", {1, 1, true}},
+        {"expect-pref", {2, 2, true}},
+        {"expect-audio", {2, 3, false}},
+        {"shot", {1, 1, true}},
         {"quit", {0, 0, false}},
+        {"wait-active", {1, 2, false}},
+        {"expect-handlers", {1, 1, false}},
+        {"measure", {1, 1, true}},
     };
     return table;
 }
@@ -158,6 +178,14 @@ std::optional<std::string> shownText(engine::Node& node) {
     return std::nullopt;
 }
 
+std::string fixed(double value, int digits) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(digits);
+    out << value;
+    return out.str();
+}
+
 }  // namespace
 
 struct ScriptDriver::Line {
@@ -169,11 +197,20 @@ struct ScriptDriver::Line {
 ScriptDriver::ScriptDriver(AppRuntime& app, AppOperator& op,
                            std::shared_ptr<engine::MemorySink> log)
     : app_(app), op_(op), log_(std::move(log)) {
+    startMeasure();
     if (!log_) {
         log_ = std::make_shared<engine::MemorySink>();
         ownsLog_ = true;
         engine::Log::addSink(log_);
     }
+}
+
+void ScriptDriver::startMeasure() {
+    measuredSince_ = std::chrono::steady_clock::now();
+    measuredFrom_ = app_.engine().frameCount();
+    const auto& ar = app_.ar();
+    trackedSince_ = ar.trackingSeconds();
+    trackedFrom_ = ar.trackedFrames();
 }
 
 ScriptDriver::~ScriptDriver() {
@@ -317,6 +354,20 @@ void ScriptDriver::execute(const Line& line) {
         // A scene shows its plane when its components start, in its first frame.
         return op_.step();
     }
+    if (c == "wait-active") {
+        const double limit = a.size() > 1 ? seconds(a[1]) : kDefaultWaitLimit;
+        auto live = [&] {
+            const auto found = lookUp(eng, a[0]);
+            return std::any_of(found.begin(), found.end(),
+                               [](engine::Node* n) { return n->isLive(); });
+        };
+        if (!op_.waitUntil(live, limit))
+            throw ScriptError("expected " + inQuotes(a[0]) + " active within " + seconds(limit) +
+                              ", found " +
+                              (lookUp(eng, a[0]).empty() ? std::string("no such object")
+                                                         : std::string("it hidden")));
+        return;
+    }
     auto channel = [](const std::string& name) -> engine::AudioSource* {
         return AudioManager::HasInstance() ? AudioManager::GetInstance().channel(name) : nullptr;
     };
@@ -445,6 +496,41 @@ void ScriptDriver::execute(const Line& line) {
         return;
     }
 
+    if (c == "expect-handlers") {
+        const std::size_t now = NoticeCenter::GetInstance().handlerCount();
+        if (a[0] == "same") {
+            if (handlersSeen_ && *handlersSeen_ != now)
+                throw ScriptError("expected " + std::to_string(*handlersSeen_) +
+                                  " message handlers, as before, found " + std::to_string(now));
+            handlersSeen_ = now;
+            return;
+        }
+        const int expected = wholeNumber(a[0], "a number of handlers or \"same\"");
+        if (expected < 0 || static_cast<std::size_t>(expected) != now)
+            throw ScriptError("expected " + a[0] + " message handlers, found " +
+                              std::to_string(now));
+        handlersSeen_ = now;
+        return;
+    }
+    if (c == "measure") {
+        const auto now = std::chrono::steady_clock::now();
+        const auto frames = eng.frameCount() - measuredFrom_;
+        const auto& ar = app_.ar();
+        const auto tracked = ar.trackedFrames() - trackedFrom_;
+        const double wall = std::chrono::duration<double>(now - measuredSince_).count();
+        const double tracking = ar.trackingSeconds() - trackedSince_;
+        engine::Log::info(
+            "measure " + a[0] + ": " + std::to_string(frames) + " frames, " +
+            fixed(frames ? 1000.0 * wall / static_cast<double>(frames) : 0.0, 3) +
+            " ms a frame, tracker " +
+            fixed(tracked ? 1000.0 * tracking / static_cast<double>(tracked) : 0.0, 3) +
+            " ms a frame, " +
+            fixed(static_cast<double>(engine::residentMemoryBytes()) / (1024.0 * 1024.0), 1) +
+            " MB resident, " + std::to_string(NoticeCenter::GetInstance().handlerCount()) +
+            " handlers");
+        startMeasure();
+        return;
+    }
     if (c == "shot") {
         auto* capture = eng.findService<engine::ScreenCapture>();
         if (!capture)

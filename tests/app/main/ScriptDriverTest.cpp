@@ -95,6 +95,13 @@ TEST_F(Script, AFailureNamesTheLineTheCommandAndWhatWasFound) {
          "t.script:2: expect-hidden: expected \"AgreementPanel\" hidden, found it active"},
         {"wait-scene Main\ntoggle MainStartBtn on",
          "t.script:2: toggle: expected \"MainStartBtn\" to be a toggle, found another widget"},
+        {"wait-scene Main\nwait-active SetPanel 0.5",
+         "t.script:2: wait-active: expected \"SetPanel\" active within 0.5 s, found it hidden"},
+        {"wait-scene Main\nwait-active NoSuchPanel 0",
+         "t.script:2: wait-active: expected \"NoSuchPanel\" active within 0 s, found no such "
+         "object"},
+        {"expect-handlers some",
+         "t.script:1: expect-handlers: expected a number of handlers or \"same\", found \"some\""},
         {"wait-scene Main\nshot out.png",
          "t.script:2: shot: expected a screen to capture, found none (this run draws nothing)"},
     };
@@ -112,6 +119,24 @@ TEST_F(Script, AQuitEndsTheRunAndTheLinesAfterItAreNotRun) {
     EXPECT_EQ(outcome.quitAtLine, 2u);
     EXPECT_EQ(outcome.commands, 2u);
     EXPECT_EQ(run("quit\nexpect-scene Nowhere").quitAtLine, 1u);
+}
+
+TEST_F(Script, HandlerCountsAndMeasuredRows) {
+    engine::ScopedLogCapture log;
+    run("wait-scene Main\n"
+        "measure start\n"
+        "expect-handlers same\n"  // the first only takes the count
+        "tap AgreenBtn\n"
+        "measure menu\n");
+    ASSERT_EQ(log.entries().size(), 2u);
+    const std::string row = log.entries().back().text;
+    EXPECT_TRUE(row.starts_with("measure menu: 2 frames, ")) << row;
+    EXPECT_NE(row.find(" MB resident, "), std::string::npos) << row;
+    const std::string seen = row.substr(row.rfind(", ") + 2);
+    const std::string count = seen.substr(0, seen.find(' '));
+    run("expect-handlers " + count);
+    EXPECT_EQ(failure("tap MainStartBtn\nwait-scene Choose\nexpect-handlers 1"),
+              "t.script:3: expect-handlers: expected 1 message handlers, found " + count);
 }
 
 TEST_F(Script, ChildrenAreNamedByButtonValueAndByPosition) {

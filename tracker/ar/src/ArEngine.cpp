@@ -1,6 +1,7 @@
 #include "tracker/ar/ArEngine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -180,7 +181,11 @@ void ArEngine::track(engine::Engine& engine) {
     std::vector<TargetObservation> seen;
     ArCamera* arCamera = camera();
     if (cameraRunning_) {
+        const auto began = std::chrono::steady_clock::now();
         BackendFrame frame = backend_->processFrame(engine.time());
+        trackingSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        ++trackedFrames_;
         if (frame.picture)
             picture_ = std::move(frame.picture);
         if (frame.cameraLost) {

@@ -70,6 +70,8 @@ class NoticeCenter {
 
     // Inspection for tests and tools.
     std::size_t handlerCount(std::uint32_t ManagerID, std::uint32_t BranchID) const;
+    // Handlers under every key.
+    std::size_t handlerCount() const;
     bool hasManagerTable(std::uint32_t ManagerID) const;
 
     // Drops the instance so the next GetInstance starts empty (test isolation).

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +50,7 @@ class ScriptDriver {
   private:
     struct Line;
     void execute(const Line& line);
+    void startMeasure();
 
     AppRuntime& app_;
     AppOperator& op_;
@@ -54,6 +58,13 @@ class ScriptDriver {
     bool ownsLog_ = false;
     // Entries before this one are not searched by the next expect-log.
     std::size_t logCursor_ = 0;
+    // The handler count the last expect-handlers saw.
+    std::optional<std::size_t> handlersSeen_;
+    // Where the window of the next measure began.
+    std::chrono::steady_clock::time_point measuredSince_;
+    std::uint64_t measuredFrom_ = 0;
+    double trackedSince_ = 0;
+    std::uint64_t trackedFrom_ = 0;
 };
 
 }  // namespace globelens

@@ -89,6 +89,10 @@ class ArEngine : public engine::System {
 
     void onFrameStarted(engine::Engine& engine) override;
 
+    // Wall-clock seconds the back end has spent on frames, and how many it was given (tools).
+    double trackingSeconds() const { return trackingSeconds_; }
+    std::uint64_t trackedFrames() const { return trackedFrames_; }
+
   private:
     friend class ArCamera;
     friend class ObjectTracker;
@@ -122,6 +126,8 @@ class ArEngine : public engine::System {
     std::vector<Handler> initialisedHandlers_;
     std::vector<Handler> startedHandlers_;
     std::vector<PauseHandler> pauseHandlers_;
+    double trackingSeconds_ = 0;
+    std::uint64_t trackedFrames_ = 0;
 };
 
 }  // namespace tracker
