@@ -28,6 +28,13 @@ bool Node::isLive() const {
     return scene_ && scene_->isLoaded() && activeInHierarchy();
 }
 
+bool Node::isGoingAway() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->pendingDestroy_ || n->dying_)
+            return true;
+    return false;
+}
+
 void Node::setActive(bool active) {
     if (active_ == active)
         return;

@@ -5,6 +5,7 @@
 #include "app/shell/Scene_Manager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "testsupport/DuringFrame.h"
 
 using namespace globelens;
 
@@ -89,7 +90,7 @@ struct Members : Fresh {
     }
 };
 
-TEST_F(Members, FirstEnabledWinsAndDestroyingEitherRemovesTheName) {
+TEST_F(Members, FirstEnabledWinsAndOnlyItsOwnDestructionRemovesTheName) {
     auto& first = eng->createNode("JQEarth");
     first.addComponent<JQBase>();
     auto& second = eng->createNode("JQEarth");
@@ -97,10 +98,32 @@ TEST_F(Members, FirstEnabledWinsAndDestroyingEitherRemovesTheName) {
     auto& jq = JQManager::GetInstance();
     EXPECT_EQ(jq.GetGameObject("JQEarth"), &first);
     eng->destroy(second);
-    EXPECT_EQ(jq.GetGameObject("JQEarth"), nullptr);
-    first.setActive(false);
-    first.setActive(true);  // re-enabling registers again
     EXPECT_EQ(jq.GetGameObject("JQEarth"), &first);
+    auto& third = eng->createNode("JQEarth");
+    third.addComponent<JQBase>();
+    eng->destroy(first);
+    EXPECT_EQ(jq.GetGameObject("JQEarth"), nullptr);
+    third.setActive(false);
+    third.setActive(true);  // re-enabling registers again
+    EXPECT_EQ(jq.GetGameObject("JQEarth"), &third);
+}
+
+// What a plane pushed again in one frame does: the new instance registers while the old one
+// is marked for destruction at the end of the frame.
+TEST_F(Members, ASuccessorMadeInTheFrameItsPredecessorGoesKeepsTheName) {
+    auto& old = eng->createNode("JQPanel");
+    old.addComponent<JQBase>();
+    old.createChild("JQShowPanel").addComponent<JQBase>();
+    engine::Node* made = nullptr;
+    testsupport::duringFrame(*eng, [&] {
+        old.destroy();
+        made = &eng->createNode("JQPanel");
+        made->addComponent<JQBase>();
+        made->createChild("JQShowPanel").addComponent<JQBase>();
+    });
+    auto& jq = JQManager::GetInstance();
+    EXPECT_EQ(jq.GetGameObject("JQPanel"), made);
+    EXPECT_EQ(jq.GetGameObject("JQShowPanel"), made->findChild("JQShowPanel"));
 }
 
 TEST_F(Members, RenamedMemberStaysUnderItsOldName) {

@@ -3,6 +3,7 @@
 #include "app/shell/AudioManager.h"
 #include "engine/Node.h"
 #include "engine/media/AudioSource.h"
+#include "testsupport/DuringFrame.h"
 
 using namespace globelens;
 using B = BranchID_AudioManager;
@@ -63,6 +64,19 @@ TEST_F(AudioManagerTest, MissingChannelsAndClips) {
     send(B::AudioName, "");
     send(B::Play, "BGM");
     EXPECT_TRUE(logged(engine::LogLevel::Info, "不存在"));
+}
+
+TEST_F(AudioManagerTest, StopAndPlayInOneFrameLeavesTheNewChannelRegistered) {
+    send(B::AudioName, "JQ");
+    send(B::Play, "JQ/1/3");
+    testsupport::duringFrame(*eng, [&] {
+        send(B::Stop, std::nullopt);
+        send(B::Play, "JQ/1/3");
+    });
+    ASSERT_NE(am().channel("JQ"), nullptr);
+    EXPECT_EQ(root->childCount(), 1u);
+    EXPECT_EQ(am().GetGameObject("JQ"), &am().channel("JQ")->node());
+    EXPECT_TRUE(am().channel("JQ")->isPlaying());
 }
 
 TEST_F(AudioManagerTest, LoopNamingAnotherMissingChannelLeavesTheTargetAlone) {

@@ -6,6 +6,7 @@
 #include "app/shell/UI_Plane.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "testsupport/DuringFrame.h"
 
 using namespace globelens;
 
@@ -68,6 +69,21 @@ TEST_F(Planes, PauseResumeRetainAndFreshInstance) {
     EXPECT_FALSE(old);                        // the push destroyed the retained plane
     ASSERT_NE(eng->find("Choose"), nullptr);  // and made a fresh one
     EXPECT_EQ(g_trace.back(), "Choose.enter");
+}
+
+TEST_F(Planes, PushPopPushInOneFrameLeavesTheNewInstanceRegistered) {
+    engine::WeakRef<engine::Node> first;
+    testsupport::duringFrame(*eng, [&] {
+        send(BranchID_UIManager::PushUI, "Main");
+        first = eng->find("Main");
+        send(BranchID_UIManager::PopUI, "Main");
+        send(BranchID_UIManager::PushUI, "Main");
+    });
+    EXPECT_FALSE(first);
+    engine::Node* plane = eng->find("Main");
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(ui().GetGameObject("Main"), plane);
+    EXPECT_EQ(ui().GetGameObject("SetPanel"), plane->findChild("SetPanel"));
 }
 
 TEST_F(Planes, PushTwiceEntersTheCachedInstanceTwice) {

@@ -34,6 +34,9 @@ class Node : public Tracked {
     // Active in the hierarchy of a loaded scene: its components run.
     bool isLive() const;
     bool isPendingDestroy() const { return pendingDestroy_; }
+    // Marked for destruction, itself or with an ancestor, or being destroyed now: it will not
+    // see the next frame.
+    bool isGoingAway() const;
 
     Node* parent() const { return parent_; }
     std::size_t childCount() const { return children_.size(); }

@@ -39,8 +39,14 @@ class ManagerBase : public engine::Tracked {
     }
     // The member of that name, or null (also when its scene object is gone).
     engine::Node* GetGameObject(std::string_view name) const;
+    // Adds the member unless the name is taken. A name held by an object that is gone or going
+    // away this frame is taken over, so a new instance made in the frame its predecessor is
+    // destroyed (a plane pushed again, a channel played again) is found under its names.
     void RegisGameObject(const std::string& name, engine::Node* obj);
     void UnRegistGameObject(std::string_view name);
+    // Removes the name only while it still refers to `obj` (or to nothing left): what a member
+    // going away does, so it never takes the name from its successor.
+    void UnRegistGameObject(std::string_view name, const engine::Node* obj);
 
     template <typename B>
     void RegistMsg(B BranchID, const NoticeDelegate& lister) {

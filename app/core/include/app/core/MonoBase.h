@@ -25,7 +25,7 @@ class MonoBase : public engine::Component {
 };
 
 // The member base of one area: registers with that area's manager under the scene object's
-// name when enabled, and removes that name when destroyed.
+// name when enabled, and removes that name when destroyed if it is still this object's.
 template <typename AreaManager>
 class MemberBase : public MonoBase {
   public:
@@ -33,7 +33,7 @@ class MemberBase : public MonoBase {
         AreaManager::GetInstance().RegisGameObject(name, obj);
     }
     void UnRegistSelf(const std::string& name) override {
-        AreaManager::GetInstance().UnRegistGameObject(name);
+        AreaManager::GetInstance().UnRegistGameObject(name, &node());
     }
     virtual void Restart() {}
 
