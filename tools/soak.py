@@ -8,7 +8,7 @@
 The run looks through the synthetic camera (the packaged targets shown in turn, tracked by the
 OpenCV tracker) and drives the app with a generated journey script: into a topic from the
 chooser, wait until the topic's globe hangs on a found target, measure DWELL seconds of
-frames, leave, and count the message handlers once the chooser shows again. One row a visit:
+frames, leave, open the globe styles and close them again, and count the message handlers. One row a visit:
 wall-clock milliseconds a frame and tracker milliseconds a frame over the dwell, resident
 memory at its end, and the handlers at the chooser after it. Exit status 1 when the run fails
 (a visit that shows no content within the limit fails it, unless --no-content).
@@ -49,7 +49,9 @@ def journey(codes, visits, dwell, content, limit):
             f"measure visit/{n}/{code}",
             f"tap {code}NormalExitBtn",
             "wait-scene Choose 30",
-            "frames 2",
+            # A look at the globe styles and back, as a child does now and then.
+            "tap ChooseEarthBtn",
+            "tap EarthExitBtn",
             f"measure chooser/{n}",
         ]
     return "\n".join(lines) + "\n"

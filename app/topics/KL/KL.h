@@ -37,6 +37,7 @@ class KLAni final : public KLBase, public ClipLists {
   protected:
     void onEnable() override;
     void onStart() override;
+    void onDisable() override;
     void onDestroy() override;
 
   private:

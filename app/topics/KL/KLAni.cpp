@@ -13,6 +13,11 @@ void KLAni::onStart() {
     startRoutine("CallAni", callSequence());
 }
 
+// The handler goes with the enable, so a creature hidden and shown with its globe keeps one.
+void KLAni::onDisable() {
+    KLManager::GetInstance().RemoveMsg(TopicBranch::Call, handler<&KLAni::Call>());
+}
+
 void KLAni::onDestroy() {
     KLBase::onDestroy();
     KLManager::GetInstance().RemoveMsg(TopicBranch::Call, handler<&KLAni::Call>());
@@ -30,11 +35,9 @@ void KLAni::Call(Notice& notice) {
 }
 
 engine::Routine KLAni::callSequence() {
-    if ((animation || animator) && !CallAniList.empty()) {
-        std::size_t i = 0;
-        while (i < CallAniList.size())
-            co_await playEntry(*this, CallAniList, i);
-    }
+    std::size_t i = 0;
+    while (i < CallAniList.size() && animated())
+        co_await playEntry(*this, CallAniList, i);
     startRoutine("IdleAni", idleSequence(*this));
 }
 

@@ -39,11 +39,16 @@ engine::Routine playEntry(ClipLists& lists, const std::vector<std::string>& list
     }
 }
 
+bool ClipLists::animated() const {
+    return animation || animator;
+}
+
 engine::Routine idleSequence(ClipLists& lists) {
-    if ((!lists.animation && !lists.animator) || lists.IdleAniList.empty())
+    if (lists.IdleAniList.empty())
         co_return;
     std::size_t i = 0;
-    while (true) {
+    // Checked every round: with the animated object gone, playing an entry would not wait.
+    while (lists.animated()) {
         co_await playEntry(lists, lists.IdleAniList, i);
         if (i >= lists.IdleAniList.size())
             i = 0;

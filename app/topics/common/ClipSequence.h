@@ -9,8 +9,9 @@
 
 namespace globelens {
 
-// The animation handles of a creature and its two clip lists; the idle list cycles forever,
-// the call list plays once and then gives way to the idle list.
+// The animation handles of a creature and its two clip lists; the idle list cycles for as long
+// as an animation component is left, the call list plays once and then gives way to the idle
+// list.
 struct ClipLists {
     engine::WeakRef<engine::Animation> animation;
     engine::WeakRef<engine::Animator> animator;
@@ -19,6 +20,8 @@ struct ClipLists {
 
     // Takes the handles from the components on `node`, where present.
     void take(engine::Node& node);
+    // Some animation component is left to play on.
+    bool animated() const;
 };
 
 // Plays entry i of `list` on the legacy component and, if one is left, the next on the

@@ -24,8 +24,12 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) {
     auto& child = handle_.promise();
     child.task = parent.promise().task;
     child.continuation = parent;
-    if (child.task)
+    if (child.task) {
         child.task->current = handle_;
+        // Resumed from the scheduler next frame instead: the child starts then.
+        if (child.task->scheduler->holdBack(*child.task))
+            return std::noop_coroutine();
+    }
     return handle_;
 }
 
@@ -46,8 +50,25 @@ RoutineScheduler::~RoutineScheduler() {
     tasks_.clear();
 }
 
+bool RoutineScheduler::holdBack(RoutineTask& task) {
+    if (++task.nestedSinceWait <= kNestedWithoutWait)
+        return false;
+    if (!task.spinReported) {
+        task.spinReported = true;
+        std::string who =
+            task.owner ? typeName(typeid(*task.owner)) + " on \"" + task.owner->node().name() + "\""
+                       : std::string("routine");
+        Log::warning(who + ": routine " + (task.name.empty() ? "(unnamed)" : task.name) +
+                     " went through " + std::to_string(kNestedWithoutWait) +
+                     " nested routines without a wait; it is made to wait a frame each time");
+    }
+    park(task, WaitKind::NextFrame, 0, nullptr);
+    return true;
+}
+
 void RoutineScheduler::park(RoutineTask& task, WaitKind kind, double secs,
                             std::function<bool()> cond) {
+    task.nestedSinceWait = 0;
     task.wait = kind;
     task.condition = std::move(cond);
     switch (kind) {

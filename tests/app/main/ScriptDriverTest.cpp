@@ -135,8 +135,13 @@ TEST_F(Script, HandlerCountsAndMeasuredRows) {
     const std::string seen = row.substr(row.rfind(", ") + 2);
     const std::string count = seen.substr(0, seen.find(' '));
     run("expect-handlers " + count);
-    EXPECT_EQ(failure("tap MainStartBtn\nwait-scene Choose\nexpect-handlers 1"),
-              "t.script:3: expect-handlers: expected 1 message handlers, found " + count);
+    EXPECT_EQ(failure("expect-handlers 1"),
+              "t.script:1: expect-handlers: expected 1 message handlers, found " + count);
+    // Opening and closing the settings shows and hides captions: nothing is left behind.
+    run("tap MainSetBtn\n"
+        "select LanguageDropdown 1\n"
+        "tap SetExitBtn\n"
+        "expect-handlers same\n");
 }
 
 TEST_F(Script, ChildrenAreNamedByButtonValueAndByPosition) {

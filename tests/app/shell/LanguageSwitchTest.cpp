@@ -24,7 +24,7 @@ struct LanguageSwitch : ShellFixture {
     std::size_t handlers() { return NoticeCenter::GetInstance().handlerCount(0, 3); }
 };
 
-TEST_F(LanguageSwitch, TextFollowsTheBroadcastIncludingWhileHidden) {
+TEST_F(LanguageSwitch, TextFollowsTheBroadcastAndCatchesUpWhenShownAgain) {
     auto& caption = eng->createNode("StartCaption");
     auto& text = caption.addComponent<engine::ui::Text>();
     text.setText("开始");
@@ -33,28 +33,43 @@ TEST_F(LanguageSwitch, TextFollowsTheBroadcastIncludingWhileHidden) {
     sw.EnglishName = "Start";
     broadcast("1");
     EXPECT_EQ(text.text(), "Start");
-    caption.setActive(false);
-    broadcast("0");
-    EXPECT_EQ(text.text(), "开始");
     broadcast("2");
+    EXPECT_EQ(text.text(), "Start");
+    caption.setActive(false);
+    prefs().setInt("Language", 0);  // what the global control stores before it broadcasts
+    broadcast("0");
+    EXPECT_EQ(text.text(), "Start");
+    caption.setActive(true);
     EXPECT_EQ(text.text(), "开始");
     EXPECT_EQ(UI_Manager::GetInstance().GetGameObject("StartCaption"), &caption);
 }
 
-TEST_F(LanguageSwitch, EachEnableAddsAHandlerAndLeftoversAreHarmless) {
+TEST_F(LanguageSwitch, AHandlerOnlyWhileEnabledAndTheMemberUntilDestroyed) {
     auto& caption = eng->createNode("Caption");
-    caption.addComponent<engine::ui::Text>();
+    auto& text = caption.addComponent<engine::ui::Text>();
+    text.setText("scene data");
     caption.addComponent<UI_Language>().EnglishName = "Hello";
-    caption.setActive(false);
-    caption.setActive(true);
-    caption.setActive(false);
-    caption.setActive(true);
-    EXPECT_EQ(handlers(), 3u);
+    EXPECT_EQ(handlers(), 1u);
+    for (int i = 0; i < 3; ++i) {
+        caption.setActive(false);
+        EXPECT_EQ(handlers(), 0u);
+        EXPECT_EQ(UI_Manager::GetInstance().GetGameObject("Caption"), &caption);
+        caption.setActive(true);
+        EXPECT_EQ(handlers(), 1u);
+    }
     eng->destroy(caption);
-    EXPECT_EQ(handlers(), 2u);
+    EXPECT_EQ(handlers(), 0u);
     EXPECT_EQ(UI_Manager::GetInstance().GetGameObject("Caption"), nullptr);
-    EXPECT_NO_THROW(broadcast("1"));
-    EXPECT_NO_THROW(broadcast("0"));
+
+    // Never enabled before: the first show keeps the scene data's caption until a broadcast.
+    auto& later = eng->createNode("Later");
+    later.setActive(false);
+    auto& laterText = later.addComponent<engine::ui::Text>();
+    laterText.setText("scene data");
+    later.addComponent<UI_Language>().EnglishName = "Hello";
+    prefs().setInt("Language", 1);
+    later.setActive(true);
+    EXPECT_EQ(laterText.text(), "scene data");
 }
 
 TEST_F(LanguageSwitch, PictureCaptionShowsTheCurrentLanguagesPicture) {

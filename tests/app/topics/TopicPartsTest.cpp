@@ -153,6 +153,19 @@ TEST_F(Parts, CreatureCallsOnceThenIdlesAndCallsAgainWhenNamed) {
     KLManager::GetInstance().SendMsg(TopicBranch::Call, call);
     EXPECT_TRUE(anim.isPlaying("roar"));
     EXPECT_EQ(KLManager::GetInstance().GetGameObject("Rex"), &creature);
+    // Hidden and shown with its globe, it keeps one handler.
+    const auto calls = [] {
+        return NoticeCenter::GetInstance().handlerCount(KLManager::GetInstance().manager,
+                                                        key(TopicBranch::Call));
+    };
+    for (int i = 0; i < 3; ++i) {
+        creature.setActive(false);
+        EXPECT_EQ(calls(), 0u);
+        creature.setActive(true);
+    }
+    EXPECT_EQ(calls(), 1u);
+    eng->destroy(creature);
+    EXPECT_EQ(calls(), 0u);
 }
 
 TEST_F(Parts, AnimatorHoldsTheBoolUntilHalfTheClipAfterItIsSeenPlaying) {
@@ -162,20 +175,62 @@ TEST_F(Parts, AnimatorHoldsTheBoolUntilHalfTheClipAfterItIsSeenPlaying) {
     auto& animator = creature.addComponent<engine::Animator>(
         engine::AnimatorController::boolPerClip({rest, flap}, "rest"));
     auto& ani = creature.addComponent<PlayAni>();
-    ani.IdleAniList = {"flap"};
+    ani.IdleAniList = {"flap", "rest"};
     eng->step();
-    EXPECT_TRUE(animator.getBool("flap"));
-    eng->run(55);  // under 1 s after the switch (polled every 0.1 s)
-    EXPECT_TRUE(animator.getBool("flap"));
-    eng->run(20);
-    // About 1 s after it was seen playing, the bool is back to false, then set again by the
-    // next pass of the idle cycle.
-    bool sawFalse = false;
-    for (int i = 0; i < 30 && !sawFalse; ++i) {
-        sawFalse = !animator.getBool("flap");
+    ASSERT_TRUE(animator.getBool("flap"));
+    ASSERT_EQ(animator.currentClip()->name, "flap");
+    const double seen = eng->time();
+    while (animator.getBool("flap") && eng->time() < seen + 3)
         eng->step();
+    // Half the clip after the sequence saw it playing, which it notices within a 0.1 s poll.
+    EXPECT_GE(eng->time() - seen, 1.0 - 1e-9);
+    EXPECT_LE(eng->time() - seen, 1.1 + 2.0 / 60);
+    // Then the next entry has the animator; the flap stays off until its turn comes again.
+    eng->run(20);
+    EXPECT_FALSE(animator.getBool("flap"));
+    EXPECT_TRUE(animator.getBool("rest"));
+    EXPECT_EQ(animator.currentClip()->name, "rest");
+}
+
+// The animated child goes away while a sequence plays on it: the sequences end instead of
+// going round without waiting.
+TEST_F(Parts, SequencesEndWhenTheAnimatedChildGoesAway) {
+    struct Case {
+        const char* what;
+        bool animator;
+        double destroyAfter;  // seconds: in the first call clip, or in the idle clips
+    };
+    const Case cases[] = {
+        {"legacy, during the call", false, 0.5},
+        {"legacy, while idling", false, 3.5},
+        {"animator, during the call", true, 0.5},
+        {"animator, while idling", true, 3.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& creature = eng->createNode("Rex");
+        auto& body = creature.createChild("Body");
+        const std::vector<engine::AnimationClip> clips = {
+            {"idle", 1.0, false, {}}, {"roar", 1.0, false, {}}, {"stomp", 1.0, false, {}}};
+        if (c.animator) {
+            body.addComponent<engine::Animator>(
+                engine::AnimatorController::boolPerClip(clips, "idle"));
+        } else {
+            auto& anim = body.addComponent<engine::Animation>();
+            for (const auto& clip : clips)
+                anim.addClip(clip);
+        }
+        auto& ani = creature.addComponent<KLAni>();
+        ani.CallAniList = {"roar", "stomp"};
+        ani.IdleAniList = {"idle", "roar"};
+        eng->run(static_cast<std::uint64_t>(c.destroyAfter * 60));
+        EXPECT_TRUE(ani.isRoutineRunning(c.destroyAfter < 1 ? "CallAni" : "IdleAni"));
+        eng->destroy(body);
+        eng->run(120);
+        EXPECT_FALSE(ani.isRoutineRunning("CallAni"));
+        EXPECT_FALSE(ani.isRoutineRunning("IdleAni"));
+        eng->destroy(creature);
     }
-    EXPECT_TRUE(sawFalse || animator.getBool("flap"));
 }
 
 }  // namespace

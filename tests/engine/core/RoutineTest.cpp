@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/RoutineScheduler.h"
 
 using engine::Engine;
 using engine::Routine;
@@ -90,6 +91,38 @@ TEST(Routine, NestedRoutinesResumeTheirParentAndPassFailuresUp) {
     EXPECT_EQ(h.trace, (std::vector<std::string>{"parent-begin@0", "child-begin@0", "child-end@1",
                                                  "parent-after-child@1", "fail@2",
                                                  "caught broken step@2", "eof@2"}));
+}
+
+Routine nothingToDo() {
+    co_return;
+}
+
+// A loop over nested routines that all end at once never reaches a wait of its own.
+Routine spinning(long& rounds) {
+    while (true) {
+        co_await nothingToDo();
+        ++rounds;
+    }
+}
+
+TEST(Routine, ALoopThatNeverWaitsIsMadeToWaitAFrameAndReported) {
+    Engine eng;
+    engine::ScopedLogCapture log;
+    auto& h = eng.createNode("h").addComponent<Host>();
+    const long n = engine::RoutineScheduler::kNestedWithoutWait;
+    long rounds = 0;
+    h.startRoutine("spin", spinning(rounds));  // returns: it was held back
+    EXPECT_EQ(rounds, n);
+    eng.run(2);  // each frame the held-back round, then n more
+    EXPECT_EQ(rounds, n + 2 * (n + 1));
+    EXPECT_TRUE(h.isRoutineRunning("spin"));
+    ASSERT_EQ(log.entries().size(), 1u);  // once, not every frame
+    EXPECT_NE(log.entries()[0].text.find("routine spin went through 10000 nested routines"),
+              std::string::npos)
+        << log.entries()[0].text;
+    h.stopRoutine("spin");
+    eng.step();
+    EXPECT_EQ(rounds, n + 2 * (n + 1));
 }
 
 TEST(Routine, UncaughtFailureIsLoggedAndEndsOnlyThatRoutine) {

@@ -27,6 +27,10 @@ struct RoutineTask {
     bool executing = false;
     bool stopped = false;
     bool finished = false;
+    // Nested routines awaited since the last wait; one that only ever awaits routines that
+    // end at once would otherwise never hand the frame back.
+    std::uint32_t nestedSinceWait = 0;
+    bool spinReported = false;
 };
 
 // Owns and resumes routines. Time and frame come from the engine each phase.
@@ -49,6 +53,13 @@ class RoutineScheduler {
 
     // Called by waits while a routine suspends.
     void park(RoutineTask& task, WaitKind kind, double seconds, std::function<bool()> cond);
+    // Called as a routine awaits a nested one: true when the task has gone round too many
+    // nested routines without waiting, and is now parked until the next frame instead.
+    bool holdBack(RoutineTask& task);
+
+    // Nested routines a task may await in a row without a wait before it is made to wait a
+    // frame (and a warning says so, once a task).
+    static constexpr std::uint32_t kNestedWithoutWait = 10000;
 
   private:
     void stopWhere(const std::function<bool(const RoutineTask&)>& matches);

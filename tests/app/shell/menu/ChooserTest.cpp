@@ -122,6 +122,7 @@ TEST_F(Chooser, EnteringFollowsTheStoredLanguage) {
     op->tap("MainStartBtn");
     reach("Choose");
     EXPECT_EQ(member("EarthExitBtnText")->getComponent<engine::ui::Text>()->text(), "Back");
+    op->tap("EarthExitBtn");  // the topic page, hidden while the language was told
     EXPECT_EQ(member("ChooseJQText")->getComponent<engine::ui::Text>()->text(), "Solar terms");
 }
 

@@ -120,8 +120,10 @@ TEST_F(MainMenu, SettingsOpenOnTheStoredValuesAndWriteThemBack) {
     EXPECT_EQ(pref("Language"), 1);
     EXPECT_EQ(caption("MainStartBtnText"), "Start exploring");
     EXPECT_EQ(caption("SetExitBtnText"), "Close");
-    // The pages that were never shown follow too.
+    // A page hidden while the language changed shows it when it opens.
+    op->tap("SetPriBtn");
     EXPECT_EQ(caption("PrivacyBodyText").substr(0, 11), "This policy");
+    op->tap("PrivacyBtn");
 
     op->tap("SetExitBtn");
     EXPECT_TRUE(hidden("SetPanel"));
