@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the scene data of the twelve ordinary topics from their content tables.
+"""Writes the scene data of the ordinary topics and the chooser's tiles from the list of topics.
 
 The common structure is written once, by hand: Shapes/TopicScene.json (the scene) and
 Shapes/TopicPlane.json (the UI plane), with their parts under Shapes/Topic/. What differs per
@@ -9,10 +9,12 @@ topic comes from here:
   assets/UI/Topics/<CODE>.json         the plane: Shapes/TopicPlane with the topic's parameters
   assets/Shapes/Topics/<CODE>Places.json   one tappable object per content key on the globe
   assets/Shapes/Topics/<CODE>Shows.json    one show object per content key
-  assets/File/Json/UIPlanes.json       the twelve planes' entries (other entries are kept)
-  assets/UI/SJ/<key>.png               the pictures of SJ's picture page (its cards)
+  assets/File/Json/UIPlanes.json       the topic planes' entries (other entries are kept)
+  assets/UI/<CODE>/<key>.png           the pictures of a picture page (the objects' cards)
+  assets/Shapes/ChooserTiles.json      the chooser's topic tiles, in the list's order
 
-Objects are placed by tools/scenes/topic-places.json and drawn with their picture cards
+The list of topics (assets/File/Json/Topics.json) gives each topic's code, title, controller and
+family style. Objects are placed by tools/scenes/topic-places.json and drawn with their picture cards
 (UI/Art/Cards/<CODE>/<key>, from tools/art). Usage:
 
   tools/scenes/make-topic-scenes.py           write what is missing or out of date
@@ -29,27 +31,15 @@ ROOT = Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
 PLACES = Path(__file__).resolve().parent / "topic-places.json"
 
-# How each topic's controller presents a chosen object (as its topic header says): "Full"
-# turns it to its NormalVector angles, the others always to (0, 90, 0). Creatures move.
-TOPICS = {
-    "KL": dict(control="KLContronl", choose="FixedAngle", title=("恐龙", "Dinosaurs"), cry=True,
-               creature=True),
-    "DW": dict(control="DWContronl", choose="InPlace", title=("动物", "Animals"), cry=True,
-               creature=True),
-    "KC": dict(control="KCContronl", choose="InPlace", title=("昆虫", "Insects"), cry=True,
-               creature=True),
-    "JZ": dict(control="JZControl", choose="FixedAngle", title=("建筑", "Famous Buildings")),
-    "JT": dict(control="JTControl", choose="Full", title=("交通", "Transport")),
-    "SC": dict(control="SCControl", choose="FixedAngle", title=("山川", "Mountains and Rivers")),
-    "JQ": dict(control="JQControl", choose="Full", title=("节气", "Solar Terms")),
-    "XZ": dict(control="XZControl", choose="FixedAngle", title=("星座", "Constellations")),
-    "DL": dict(control="DLControl", choose="Full", title=("大陆", "Continents and Oceans")),
-    "SJ": dict(control="SJControl", choose="FixedAngle", title=("世界", "Countries of the World"),
-               obj="SJObjCheck", plain=True),
-    "YZ": dict(control="YZControl", choose="FixedAngle", title=("宇宙", "The Solar System")),
-    "VR": dict(control="VRControl", choose="Nothing", title=("VR 全景", "VR Panoramas"),
-               obj="VRObj"),
-}
+LIST = ASSETS / "File/Json/Topics.json"
+
+
+def load_topics():
+    """The list of topics: every topic in chooser order, and the ordinary family's members."""
+    entries = json.loads(LIST.read_text(encoding="utf-8"))["Topics"]
+    family = {e["code"]: e for e in entries if "family" in e}
+    return entries, family
+
 
 GLOBE_RADIUS = 0.15  # a 30 cm globe: the topic globe's sphere is scaled 0.3
 OBJECT_SCALE = 0.03  # a topic object's size on the globe
@@ -146,7 +136,7 @@ def animated(kind, clips):
 def show_object(code, topic, key):
     size = [CARD[0] * SHOW_HEIGHT, CARD[1] * SHOW_HEIGHT, 1]
     card = mesh("Card", "Quad", "#FFFFFF", scale=size, extra={"texture": card_path(code, key)})
-    if topic.get("creature"):
+    if family(topic)["creatures"] != "none":
         # Creatures bob and look round while they are shown.
         card["components"] += [
             {"type": "Animation",
@@ -154,7 +144,7 @@ def show_object(code, topic, key):
             {"type": "PlayAni", "IdleAniList": ["Idle", "Look"]}]
     # A controller that always turns the object to (0, 90, 0) gets a model turned back, so that
     # the card faces the camera either way.
-    full = topic["choose"] == "Full"
+    full = family(topic)["show"] == "Full"
     model = group("Model", [card], rotation=None if full else [0, -90, 0])
     node = {"name": f"{key}Obj"}
     if full:
@@ -167,9 +157,9 @@ def show_object(code, topic, key):
 
 def place_object(code, topic, index, key, lat, lon, links):
     position, rotation = surface_pose(lat, lon, GLOBE_RADIUS)
-    obj_type = topic.get("obj", f"{code}Obj")
-    obj = {"type": obj_type}
-    if obj_type == "VRObj":
+    objects = family(topic)["objects"]
+    obj = {"type": f"{code}ObjCheck" if objects == "facing" else f"{code}Obj"}
+    if objects == "link":
         obj["url"] = links[key]
     components = [obj, {"type": "SphereCollider", "center": [0, 0, 0.3], "radius": 1.0}]
     # The card lies just above the globe, its picture facing outwards.
@@ -177,14 +167,14 @@ def place_object(code, topic, index, key, lat, lon, links):
     card = mesh("Card", "Quad", "#FFFFFF", position=card_pose[0], rotation=card_pose[1],
                 scale=card_pose[2], extra={"texture": card_path(code, key)})
     children = [card]
-    if code == "KL":
-        # The creature's card is its first child, which the creature animation plays.
+    if family(topic)["creatures"] == "calling":
+        # The creature's card is its first child, which its creature animation plays.
         kind = "Animator" if index % 2 else "Animation"
         card["components"].append(animated(kind, creature_clips(card_pose, [0, 0, 0.3],
                                                                 [0, 0, 1])))
-        components.append({"type": "KLAni", "IdleAniList": ["Idle", "Look"],
+        components.append({"type": f"{code}Ani", "IdleAniList": ["Idle", "Look"],
                            "CallAniList": ["Call"]})
-    elif topic.get("obj") == "SJObjCheck":
+    elif objects == "facing":
         # The card is the label, shown while the country faces the camera; a pin marks the
         # place the rest of the time.
         card["name"] = "Label"
@@ -240,35 +230,55 @@ def view_angles(lat, lon):
     return r3([x, y, z])
 
 
-def scene_file(code, topic, view):
-    x, y, z = view_angles(*view)
+def scene_file(code, topic):
+    x, y, z = view_angles(*family(topic)["view"])
     return dump({"shape": "Shapes/TopicScene",
                  "with": {"CODE": code, "CONTROL": topic["control"], "VIEWX": x, "VIEWY": y,
                           "VIEWZ": z}}) + "\n"
 
 
 def plane_file(code, topic):
-    plain = topic.get("plain", False)
+    style = family(topic)
+    plain = not style["photoPage"]
     return dump({"shape": "Shapes/TopicPlane",
                  "with": {"CODE": code, "PANEL": f"{code}UIPanel",
-                          "TITLE_ZH": topic["title"][0], "TITLE_EN": topic["title"][1],
+                          "TITLE_ZH": topic["title"]["zh"], "TITLE_EN": topic["title"]["en"],
                           "NAMEBUTTONS": "Shapes/Topic/Empty" if plain
                           else "Shapes/Topic/NameButtons",
                           "SHOWBUTTONS": "Shapes/Topic/Empty" if plain
-                          else "Shapes/Topic/ShowButtonsCry" if topic.get("cry")
+                          else "Shapes/Topic/ShowButtonsCry" if style["cry"]
                           else "Shapes/Topic/ShowButtons",
-                          "STORY": "Shapes/Topic/PicturePage" if plain
+                          "STORY": "Shapes/Topic/PicturePage" if style["storyPage"] == "picture"
                           else "Shapes/Topic/TextPage"}}) + "\n"
 
 
-def plane_table(current):
+def family(topic):
+    return topic["family"]
+
+
+def chooser_tiles(entries):
+    """The chooser's tiles, one per topic of the list, one tile a line."""
+    tiles = []
+    for e in entries:
+        name = "Choose" + e["code"]
+        tiles.append({"name": name, "include": "UI/Parts/TopicTile",
+                      "with": {"NAME": name, "CODE": e["code"], "ZH": e["title"]["zh"],
+                               "EN": e["title"]["en"], "COLOR": e["tile"]}})
+    lines = ",\n".join("      " + json.dumps(t, ensure_ascii=False) for t in tiles)
+    comment = ("The chooser's topic tiles, in the order of the list of topics. Written by "
+               "tools/scenes/make-topic-scenes.py from assets/File/Json/Topics.json.")
+    return ('{\n  "// ": ' + json.dumps(comment, ensure_ascii=False) +
+            ',\n  "root": {\n    "children": [\n' + lines + "\n    ]\n  }\n}\n")
+
+
+def plane_table(current, topics):
     """The plane table with an entry for each topic plane, one entry a line, others kept."""
     entries = json.loads(current)["UIPlanes"] if current else []
     by_plane = {e["Plane"]: e for e in entries}
-    for code in TOPICS:
+    for code in topics:
         by_plane.setdefault(code, {"Plane": code, "Path": f"UI/Topics/{code}"})
         by_plane[code]["Path"] = f"UI/Topics/{code}"
-    order = [e["Plane"] for e in entries] + [c for c in TOPICS if c not in
+    order = [e["Plane"] for e in entries] + [c for c in topics if c not in
                                                [e["Plane"] for e in entries]]
     lines = ",\n".join("    " + json.dumps(by_plane[p], ensure_ascii=False) for p in order)
     return '{\n  "UIPlanes": [\n' + lines + "\n  ]\n}\n"
@@ -276,16 +286,20 @@ def plane_table(current):
 
 def outputs():
     places_data = json.loads(PLACES.read_text(encoding="utf-8"))
+    entries, topics = load_topics()
     files = {}
     problems = []
-    for code, topic in TOPICS.items():
+    for code, topic in topics.items():
+        if code not in places_data:
+            problems.append(f"{code}: no places ({PLACES.name})")
+            continue
         data = places_data[code]
         places = data["places"]
         links = data.get("links", {})
         keys_ = content_keys(code)
         missing = [k for k in keys_ if k not in places]
         unused = [k for k in places if k not in keys_]
-        if topic.get("obj") == "VRObj":
+        if family(topic)["objects"] == "link":
             missing += [f"{k} (link)" for k in keys_ if k not in links]
             bad = [k for k, url in links.items() if not url.startswith("https://")]
             if bad:
@@ -298,13 +312,13 @@ def outputs():
             problems.append(f"{code}: keys without a place: {missing}; places without a key: "
                             f"{unused} ({PLACES.name})")
             continue
-        files[f"Scenes/{code}.json"] = scene_file(code, topic, data["view"])
+        files[f"Scenes/{code}.json"] = scene_file(code, topic)
         files[f"UI/Topics/{code}.json"] = plane_file(code, topic)
         files[f"Shapes/Topics/{code}Places.json"] = template(
             f"The {code} objects on the topic globe, one per content key. Written by "
             "tools/scenes/make-topic-scenes.py from the content table and topic-places.json.",
             [place_object(code, topic, i, k, *places[k], links) for i, k in enumerate(keys_)])
-        if topic.get("plain"):
+        if family(topic)["storyPage"] == "picture":
             # The picture page shows the object's picture under UI/<CODE>/<key>: its card.
             for k in keys_:
                 files[f"UI/{code}/{k}.png"] = (ASSETS / (card_path(code, k) + ".png")).read_bytes()
@@ -314,7 +328,8 @@ def outputs():
             [show_object(code, topic, k) for k in keys_])
     planes = ASSETS / "File/Json/UIPlanes.json"
     files["File/Json/UIPlanes.json"] = plane_table(
-        planes.read_text(encoding="utf-8") if planes.exists() else "")
+        planes.read_text(encoding="utf-8") if planes.exists() else "", topics)
+    files["Shapes/ChooserTiles.json"] = chooser_tiles(entries)
     return files, problems
 
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "app/core/TopicList.h"
+
 namespace globelens {
 
 std::optional<ManagerId> managerIdByName(std::string_view name) {
@@ -21,6 +23,9 @@ std::optional<ManagerId> managerIdByName(std::string_view name) {
     for (const auto& [n, id] : table)
         if (n == name)
             return id;
+    // A topic of the list without an enumerator of its own.
+    if (const ListedTopic* topic = findTopicByManager(name))
+        return static_cast<ManagerId>(topic->manager);
     return std::nullopt;
 }
 

@@ -4,19 +4,22 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "app/core/TopicList.h"
+
 namespace globelens {
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kNames{"Main", "Load", "Choose", "KL", "DW", "KC",
-                                                  "JZ",   "JT",   "SC",     "JQ", "XZ", "DL",
-                                                  "SJ",   "YZ",   "VR",     "BK", "TQ"};
+// The shell's scenes; the topics' come from the list of topics.
+constexpr std::array<std::string_view, 3> kShellNames{"Main", "Load", "Choose"};
 constexpr std::int32_t kFirst = 10;
 
 std::int32_t parseValue(std::string_view text, const char* what) {
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == text)
+    for (std::size_t i = 0; i < kShellNames.size(); ++i)
+        if (kShellNames[i] == text)
             return kFirst + static_cast<std::int32_t>(i);
+    if (const ListedTopic* topic = findTopic(text))
+        return topic->scene;
     // A decimal number stands for the value it spells.
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '+')
@@ -32,8 +35,10 @@ std::int32_t parseValue(std::string_view text, const char* what) {
 }
 
 std::string printValue(std::int32_t value) {
-    if (value >= kFirst && value < kFirst + static_cast<std::int32_t>(kNames.size()))
-        return std::string(kNames[static_cast<std::size_t>(value - kFirst)]);
+    if (value >= kFirst && value < kFirst + static_cast<std::int32_t>(kShellNames.size()))
+        return std::string(kShellNames[static_cast<std::size_t>(value - kFirst)]);
+    if (const ListedTopic* topic = findTopicByScene(value))
+        return topic->code;
     return std::to_string(value);
 }
 

@@ -8,7 +8,7 @@ namespace globelens {
 // The quiz scene's target check ignores a found target while its own object is inactive.
 class BKImageCheck final : public TopicImageCheck {
   public:
-    BKImageCheck() : TopicImageCheck(&areaOf<BKManager>) {}
+    BKImageCheck() : TopicImageCheck(areaOf<BKManager>()) {}
     void OnTrackingFound() override {
         if (!node().activeInHierarchy())
             return;

@@ -14,7 +14,7 @@ namespace globelens {
 
 class DLControl final : public TopicControl {
   public:
-    DLControl() : TopicControl(&areaOf<DLManager>, {ChooseStyle::Full, NoCameraStyle::Full}) {}
+    DLControl() : TopicControl(areaOf<DLManager>()) {}
 
     // A second way to load the stored dataset, for scene data that binds DeviceInit to an event.
     tracker::ObjectTracker* tracker = nullptr;
@@ -29,17 +29,17 @@ class DLControl final : public TopicControl {
 
 class DLObj : public TopicObj {
   public:
-    DLObj() : TopicObj(&areaOf<DLManager>) {}
+    DLObj() : TopicObj(areaOf<DLManager>()) {}
 };
 
 class DLUIPanel final : public TopicUIPanel {
   public:
-    DLUIPanel() : TopicUIPanel(&areaOf<DLManager>, {}) {}
+    DLUIPanel() : TopicUIPanel(areaOf<DLManager>()) {}
 };
 
 class DLImageCheck final : public TopicImageCheck {
   public:
-    DLImageCheck() : TopicImageCheck(&areaOf<DLManager>) {}
+    DLImageCheck() : TopicImageCheck(areaOf<DLManager>()) {}
 };
 
 }  // namespace globelens

@@ -7,25 +7,22 @@ namespace globelens {
 
 class DWContronl final : public TopicControl {
   public:
-    DWContronl()
-        : TopicControl(&areaOf<DWManager>, {ChooseStyle::InPlace, NoCameraStyle::DropCameraCheck}) {
-    }
+    DWContronl() : TopicControl(areaOf<DWManager>()) {}
 };
 
 class DWObj : public TopicObj {
   public:
-    DWObj() : TopicObj(&areaOf<DWManager>) {}
+    DWObj() : TopicObj(areaOf<DWManager>()) {}
 };
 
 class DWUIPanel final : public TopicUIPanel {
   public:
-    DWUIPanel()
-        : TopicUIPanel(&areaOf<DWManager>, {.narration = {5, 1, 2, 3}, .cryButton = true}) {}
+    DWUIPanel() : TopicUIPanel(areaOf<DWManager>()) {}
 };
 
 class DWImageCheck final : public TopicImageCheck {
   public:
-    DWImageCheck() : TopicImageCheck(&areaOf<DWManager>) {}
+    DWImageCheck() : TopicImageCheck(areaOf<DWManager>()) {}
 };
 
 }  // namespace globelens

@@ -7,22 +7,22 @@ namespace globelens {
 
 class JQControl final : public TopicControl {
   public:
-    JQControl() : TopicControl(&areaOf<JQManager>, {ChooseStyle::Full, NoCameraStyle::Full}) {}
+    JQControl() : TopicControl(areaOf<JQManager>()) {}
 };
 
 class JQObj : public TopicObj {
   public:
-    JQObj() : TopicObj(&areaOf<JQManager>) {}
+    JQObj() : TopicObj(areaOf<JQManager>()) {}
 };
 
 class JQUIPanel final : public TopicUIPanel {
   public:
-    JQUIPanel() : TopicUIPanel(&areaOf<JQManager>, {}) {}
+    JQUIPanel() : TopicUIPanel(areaOf<JQManager>()) {}
 };
 
 class JQImageCheck final : public TopicImageCheck {
   public:
-    JQImageCheck() : TopicImageCheck(&areaOf<JQManager>) {}
+    JQImageCheck() : TopicImageCheck(areaOf<JQManager>()) {}
 };
 
 }  // namespace globelens

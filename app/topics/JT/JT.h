@@ -7,22 +7,22 @@ namespace globelens {
 
 class JTControl final : public TopicControl {
   public:
-    JTControl() : TopicControl(&areaOf<JTManager>, {ChooseStyle::Full, NoCameraStyle::Full}) {}
+    JTControl() : TopicControl(areaOf<JTManager>()) {}
 };
 
 class JTObj : public TopicObj {
   public:
-    JTObj() : TopicObj(&areaOf<JTManager>) {}
+    JTObj() : TopicObj(areaOf<JTManager>()) {}
 };
 
 class JTUIPanel final : public TopicUIPanel {
   public:
-    JTUIPanel() : TopicUIPanel(&areaOf<JTManager>, {}) {}
+    JTUIPanel() : TopicUIPanel(areaOf<JTManager>()) {}
 };
 
 class JTImageCheck final : public TopicImageCheck {
   public:
-    JTImageCheck() : TopicImageCheck(&areaOf<JTManager>) {}
+    JTImageCheck() : TopicImageCheck(areaOf<JTManager>()) {}
 };
 
 }  // namespace globelens

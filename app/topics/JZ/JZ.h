@@ -7,23 +7,22 @@ namespace globelens {
 
 class JZControl final : public TopicControl {
   public:
-    JZControl()
-        : TopicControl(&areaOf<JZManager>, {ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+    JZControl() : TopicControl(areaOf<JZManager>()) {}
 };
 
 class JZObj : public TopicObj {
   public:
-    JZObj() : TopicObj(&areaOf<JZManager>) {}
+    JZObj() : TopicObj(areaOf<JZManager>()) {}
 };
 
 class JZUIPanel final : public TopicUIPanel {
   public:
-    JZUIPanel() : TopicUIPanel(&areaOf<JZManager>, {}) {}
+    JZUIPanel() : TopicUIPanel(areaOf<JZManager>()) {}
 };
 
 class JZImageCheck final : public TopicImageCheck {
   public:
-    JZImageCheck() : TopicImageCheck(&areaOf<JZManager>) {}
+    JZImageCheck() : TopicImageCheck(areaOf<JZManager>()) {}
 };
 
 }  // namespace globelens

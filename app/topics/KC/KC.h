@@ -7,24 +7,22 @@ namespace globelens {
 
 class KCContronl final : public TopicControl {
   public:
-    KCContronl()
-        : TopicControl(&areaOf<KCManager>, {ChooseStyle::InPlace, NoCameraStyle::DropCameraCheck}) {
-    }
+    KCContronl() : TopicControl(areaOf<KCManager>()) {}
 };
 
 class KCObj : public TopicObj {
   public:
-    KCObj() : TopicObj(&areaOf<KCManager>) {}
+    KCObj() : TopicObj(areaOf<KCManager>()) {}
 };
 
 class KCUIPanel final : public TopicUIPanel {
   public:
-    KCUIPanel() : TopicUIPanel(&areaOf<KCManager>, {.narration = {1, 2, 3}, .cryButton = true}) {}
+    KCUIPanel() : TopicUIPanel(areaOf<KCManager>()) {}
 };
 
 class KCImageCheck final : public TopicImageCheck {
   public:
-    KCImageCheck() : TopicImageCheck(&areaOf<KCManager>) {}
+    KCImageCheck() : TopicImageCheck(areaOf<KCManager>()) {}
 };
 
 }  // namespace globelens

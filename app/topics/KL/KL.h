@@ -8,24 +8,22 @@ namespace globelens {
 
 class KLContronl final : public TopicControl {
   public:
-    KLContronl()
-        : TopicControl(&areaOf<KLManager>, {ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+    KLContronl() : TopicControl(areaOf<KLManager>()) {}
 };
 
 class KLObj : public TopicObj {
   public:
-    KLObj() : TopicObj(&areaOf<KLManager>) {}
+    KLObj() : TopicObj(areaOf<KLManager>()) {}
 };
 
 class KLUIPanel final : public TopicUIPanel {
   public:
-    KLUIPanel()
-        : TopicUIPanel(&areaOf<KLManager>, {.narration = {5, 1, 2, 3}, .cryButton = true}) {}
+    KLUIPanel() : TopicUIPanel(areaOf<KLManager>()) {}
 };
 
 class KLImageCheck final : public TopicImageCheck {
   public:
-    KLImageCheck() : TopicImageCheck(&areaOf<KLManager>) {}
+    KLImageCheck() : TopicImageCheck(areaOf<KLManager>()) {}
 };
 
 // A KL creature: calls once when it starts, then idles; a Call message naming it makes it call

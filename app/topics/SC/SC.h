@@ -7,23 +7,22 @@ namespace globelens {
 
 class SCControl final : public TopicControl {
   public:
-    SCControl()
-        : TopicControl(&areaOf<SCManager>, {ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+    SCControl() : TopicControl(areaOf<SCManager>()) {}
 };
 
 class SCObj : public TopicObj {
   public:
-    SCObj() : TopicObj(&areaOf<SCManager>) {}
+    SCObj() : TopicObj(areaOf<SCManager>()) {}
 };
 
 class SCUIPanel final : public TopicUIPanel {
   public:
-    SCUIPanel() : TopicUIPanel(&areaOf<SCManager>, {}) {}
+    SCUIPanel() : TopicUIPanel(areaOf<SCManager>()) {}
 };
 
 class SCImageCheck final : public TopicImageCheck {
   public:
-    SCImageCheck() : TopicImageCheck(&areaOf<SCManager>) {}
+    SCImageCheck() : TopicImageCheck(areaOf<SCManager>()) {}
 };
 
 }  // namespace globelens

@@ -7,20 +7,19 @@ namespace globelens {
 
 class SJControl final : public TopicControl {
   public:
-    SJControl()
-        : TopicControl(&areaOf<SJManager>, {ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+    SJControl() : TopicControl(areaOf<SJManager>()) {}
 };
 
 class SJObj : public TopicObj {
   public:
-    SJObj() : TopicObj(&areaOf<SJManager>) {}
+    SJObj() : TopicObj(areaOf<SJManager>()) {}
 };
 
 // The show page has no name, narrate or photo buttons; its text page is a picture page that
 // shows the country's picture "UI/SJ/<key>" while the narration plays.
 class SJUIPanel final : public TopicUIPanel {
   public:
-    SJUIPanel() : TopicUIPanel(&areaOf<SJManager>, {.clipButtons = false}) {}
+    SJUIPanel() : TopicUIPanel(areaOf<SJManager>()) {}
 
   protected:
     void resetTextPage() override {}
@@ -29,7 +28,7 @@ class SJUIPanel final : public TopicUIPanel {
 
 class SJImageCheck final : public TopicImageCheck {
   public:
-    SJImageCheck() : TopicImageCheck(&areaOf<SJManager>) {}
+    SJImageCheck() : TopicImageCheck(areaOf<SJManager>()) {}
 };
 
 // A country label that shows only while it faces the camera.

@@ -7,7 +7,7 @@ namespace globelens {
 
 class TQImageCheck final : public TopicImageCheck {
   public:
-    TQImageCheck() : TopicImageCheck(&areaOf<TQManager>) {}
+    TQImageCheck() : TopicImageCheck(areaOf<TQManager>()) {}
 };
 
 }  // namespace globelens

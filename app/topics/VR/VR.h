@@ -7,19 +7,17 @@ namespace globelens {
 
 class VRControl final : public TopicControl {
   public:
-    VRControl() : TopicControl(&areaOf<VRManager>, {ChooseStyle::Nothing, NoCameraStyle::Full}) {}
+    VRControl() : TopicControl(areaOf<VRManager>()) {}
 };
 
 class VRUIPanel final : public TopicUIPanel {
   public:
-    VRUIPanel()
-        : TopicUIPanel(&areaOf<VRManager>,
-                       {.narration = {}, .clipButtons = true, .showPage = false}) {}
+    VRUIPanel() : TopicUIPanel(areaOf<VRManager>()) {}
 };
 
 class VRImageCheck final : public TopicImageCheck {
   public:
-    VRImageCheck() : TopicImageCheck(&areaOf<VRManager>) {}
+    VRImageCheck() : TopicImageCheck(areaOf<VRManager>()) {}
 };
 
 // A place whose tap opens its panorama link with the system's handler for links.

@@ -7,23 +7,22 @@ namespace globelens {
 
 class XZControl final : public TopicControl {
   public:
-    XZControl()
-        : TopicControl(&areaOf<XZManager>, {ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+    XZControl() : TopicControl(areaOf<XZManager>()) {}
 };
 
 class XZObj : public TopicObj {
   public:
-    XZObj() : TopicObj(&areaOf<XZManager>) {}
+    XZObj() : TopicObj(areaOf<XZManager>()) {}
 };
 
 class XZUIPanel final : public TopicUIPanel {
   public:
-    XZUIPanel() : TopicUIPanel(&areaOf<XZManager>, {}) {}
+    XZUIPanel() : TopicUIPanel(areaOf<XZManager>()) {}
 };
 
 class XZImageCheck final : public TopicImageCheck {
   public:
-    XZImageCheck() : TopicImageCheck(&areaOf<XZManager>) {}
+    XZImageCheck() : TopicImageCheck(areaOf<XZManager>()) {}
 };
 
 }  // namespace globelens

@@ -11,8 +11,8 @@
 
 namespace globelens {
 
-TopicControl::TopicControl(TopicArea area, ControlDifferences differences)
-    : TopicMember(area), differences_(differences) {}
+TopicControl::TopicControl(TopicArea area)
+    : TopicMember(area), differences_(familyStyle(area.code).control) {}
 
 void TopicControl::LoadGame() {
     engine::Node& self = node();

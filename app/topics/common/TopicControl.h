@@ -3,33 +3,14 @@
 #include <string>
 
 #include "app/core/EventArgs.h"
+#include "common/FamilyStyle.h"
 #include "common/TopicManager.h"
 
 namespace globelens {
 
-// How a topic's controller answers a tapped object.
-enum class ChooseStyle {
-    Full,        // backdrop, object in front of the camera with its NormalVector angles
-    FixedAngle,  // the same, always at (0, 90, 0)
-    InPlace,     // the object stays where the data put it, at (0, 90, 0)
-    TargetOnly,  // only remembers the choice
-    Nothing,     // taps choose nothing
-};
-
-// How a topic's controller enters no-camera mode.
-enum class NoCameraStyle {
-    Full,             // reset the camera, place the globe at the viewing distance
-    DropCameraCheck,  // the same, and the globe being found no longer switches to camera mode
-    KeepPose,         // place the globe without resetting the camera or the globe's pose
-};
-
-struct ControlDifferences {
-    ChooseStyle choose = ChooseStyle::Full;
-    NoCameraStyle noCamera = NoCameraStyle::Full;
-};
-
 // A topic scene's controller: the waiting, camera, no-camera, show and photo presentations of
-// the topic globe and its objects. It is made for one topic: its manager and its differences.
+// the topic globe and its objects. It is made for one topic, whose differences the list of
+// topics gives.
 class TopicControl : public TopicMember {
   public:
     using CameraType = TopicManagerBase::CameraType;
@@ -39,7 +20,7 @@ class TopicControl : public TopicMember {
     std::string Mask = "Mask";
     std::string Earth = "Earth";
 
-    TopicControl(TopicArea area, ControlDifferences differences);
+    explicit TopicControl(TopicArea area);
 
     void LoadGame();
     void LoadUI(Notice&) {}

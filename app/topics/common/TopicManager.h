@@ -36,12 +36,23 @@ class TopicManagerBase : public ManagerBase {
     std::string code_;
 };
 
-// How a family component reaches its area's manager, which is made on first use.
-using TopicArea = TopicManagerBase& (*)();
+// How a family component reaches its topic's manager, which is made on first use.
+struct TopicArea {
+    TopicManagerBase& (*get)(std::string_view code);
+    std::string_view code;  // lives as long as the program
+
+    TopicManagerBase& operator()() const { return get(code); }
+};
 
 template <typename M>
-TopicManagerBase& areaOf() {
+TopicManagerBase& managerOf(std::string_view) {
     return M::GetInstance();
+}
+
+// The area of a topic whose manager is a class of its own.
+template <typename M>
+TopicArea areaOf() {
+    return {&managerOf<M>, M::Code};
 }
 
 // A topic manager class: `class JQManager : public TopicManager<JQManager>`.
@@ -60,11 +71,18 @@ class TopicMember : public MonoBase {
   protected:
     explicit TopicMember(TopicArea area) : area_(area) {}
     TopicManagerBase& area() const { return area_(); }
+    const TopicArea& topicArea() const { return area_; }
     void onEnable() override { RegistSelf(node().name(), &node()); }
     void onDestroy() override { UnRegistSelf(node().name()); }
 
   private:
     TopicArea area_;
+};
+
+// The member base of a topic of the list, for scene objects that code finds by name.
+class TopicBase final : public TopicMember {
+  public:
+    explicit TopicBase(TopicArea area) : TopicMember(area) {}
 };
 
 }  // namespace globelens

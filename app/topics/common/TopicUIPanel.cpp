@@ -14,8 +14,8 @@
 
 namespace globelens {
 
-TopicUIPanel::TopicUIPanel(TopicArea area, PanelDifferences differences)
-    : area_(area), differences_(std::move(differences)) {}
+TopicUIPanel::TopicUIPanel(TopicArea area)
+    : area_(area), differences_(familyStyle(area.code).panel) {}
 
 engine::Node& TopicUIPanel::widget(const char* suffix) const {
     engine::Node* node = UI_Manager::GetInstance().GetGameObject(name(suffix));

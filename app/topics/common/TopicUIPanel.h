@@ -2,37 +2,25 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "app/core/EventArgs.h"
 #include "app/shell/UI_Plane.h"
+#include "common/FamilyStyle.h"
 #include "common/TopicManager.h"
 #include "engine/Routine.h"
 
 namespace globelens {
 
-// What sets one topic's panel apart from the others.
-struct PanelDifferences {
-    // Clip numbers of the narration sequence, in playing order; empty: no narration.
-    std::vector<int> narration = {1, 2, 5, 3};
-    // A cry button playing clip 5.
-    bool cryButton = false;
-    // The show page has name, narrate and photo buttons.
-    bool clipButtons = true;
-    // Choosing an object opens the show page.
-    bool showPage = true;
-};
-
 // A topic's UI plane: the normal page, the show page with names, introduction and narration,
-// the text page and the photo page's entry and exit. It is made for one topic: its manager and
-// its differences.
+// the text page and the photo page's entry and exit. It is made for one topic, whose differences
+// the list of topics gives.
 class TopicUIPanel : public UI_Plane {
   public:
     using CameraType = TopicManagerBase::CameraType;
 
     EventArgsExample EventArgs;
 
-    TopicUIPanel(TopicArea area, PanelDifferences differences);
+    explicit TopicUIPanel(TopicArea area);
 
     void OnEnter() override;
     void OnExit() override;
