@@ -7,11 +7,13 @@
 
 #include "ReplaceFile.h"
 #include "app/ar/DatasetSettings.h"
+#include "app/ar/GlobeAnchor.h"
 #include "app/ar/ImageTrackableEventHandler.h"
 #include "app/shell/GameControl.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Resources.h"
 #include "engine/net/WebSystem.h"
 #include "tracker/ar/ArDataset.h"
 #include "tracker/ar/ImageTarget.h"
@@ -265,6 +267,7 @@ void ImageTargetManager::UpdateImageTarget() {
         for (tracker::ImageTarget* target : ar->imageTargets())
             m_imageTargetBehaviours->emplace_back(target);
 
+    const auto layout = loadGlobeLayout(m_localFilePath, engine().findService<engine::Resources>());
     std::vector<std::string> names;
     for (const auto& ref : *m_imageTargetBehaviours) {
         tracker::ImageTarget* target = ref.get();
@@ -276,6 +279,9 @@ void ImageTargetManager::UpdateImageTarget() {
         names.push_back(targetNode.name());
         try {
             bind(*target, parseInteger(target->trackableName()));
+            if (layout && !placeGlobeAnchor(targetNode, target->trackableName(), *layout))
+                engine::Log::warning("image target \"" + target->trackableName() +
+                                     "\" has no place in the globe layout");
         } catch (const std::exception& e) {
             engine::Log::warning(e.what());
         }

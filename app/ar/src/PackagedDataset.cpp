@@ -41,6 +41,11 @@ void storePackagedDataset(const engine::Resources& resources, const std::filesys
     try {
         fs::create_directories(folder);
         replaceFile(folder / "Quorvane.dat", readBytes(dat));
+        // Where the targets sit on the globe goes with the pair.
+        fs::path layout = *xml;
+        layout.replace_extension(".globe.json");
+        if (fs::exists(layout))
+            replaceFile(folder / "Quorvane.globe.json", readBytes(layout));
         replaceFile(folder / "Quorvane.xml", readBytes(*xml));  // last: it marks the pair complete
     } catch (const std::exception& e) {
         engine::Log::error("cannot store the packaged dataset in " + folder.string() + ": " +

@@ -80,11 +80,9 @@ void TopicControl::NoCameraCheck(Notice&) {
     topicscene::setActive(member("ARPlane"), true);
     topicscene::setArCamera(member("ARCamera"), false);
     engine::Node* globe = member("Earth");
-    if (differences_.noCamera != NoCameraStyle::KeepPose) {
+    const bool reset = differences_.noCamera != NoCameraStyle::KeepPose;
+    if (reset)
         placeCameraAtOrigin();
-        if (globe)
-            topicscene::resetLocalPose(*globe);
-    }
     const float d = topicscene::viewingDistance(topicscene::mainFieldOfView());
     engine::Node* pos = member("ARPos");
     if (pos)
@@ -96,6 +94,10 @@ void TopicControl::NoCameraCheck(Notice&) {
         globe->setParent(pos, true);
         globe->transform().setLocalPosition({0, 0, 0});
     }
+    // Relative to the stand, not to an anchor it may still hang on: the no-camera view is
+    // the same whether a target is tracked, was lost or never found.
+    if (reset)
+        topicscene::resetLocalPose(*globe);
     globe->setActive(true);
 }
 
