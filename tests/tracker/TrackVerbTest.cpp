@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
@@ -158,6 +160,8 @@ TEST_F(TrackVerb, ShowsEachPictureForTheRepeatCountAndRefusesBadInput) {
     EXPECT_EQ(static_cast<int>(lines[6].root()["found"]), 1);
 
     fs::create_directories(dir_ / "empty");
+    std::ofstream(dir_ / "junk.avi") << "not a video";
+    std::ofstream(dir_ / "junk.png") << "not a picture";
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -165,9 +169,13 @@ TEST_F(TrackVerb, ShowsEachPictureForTheRepeatCountAndRefusesBadInput) {
     };
     const Case cases[] = {
         {{"track", kDataset}, "track needs a DATASET.xml and at least one", 2},
-        {{"track", (dir_ / "none.xml").string(), (dir_ / "seen.png").string()}, "cannot load", 1},
+        {{"track", (dir_ / "none.xml").string(), (dir_ / "seen.png").string()},
+         "cannot load dataset",
+         1},
         {{"track", kDataset, (dir_ / "gone.avi").string()}, "gone.avi does not exist", 2},
-        {{"track", kDataset, (dir_ / "empty").string()}, "cannot read", 1},
+        {{"track", kDataset, (dir_ / "empty").string()}, "holds no pictures", 1},
+        {{"track", kDataset, (dir_ / "junk.avi").string()}, "cannot open video", 1},
+        {{"track", kDataset, (dir_ / "junk.png").string()}, "cannot read picture", 1},
         {{"track", kDataset, "--fov", "0", (dir_ / "seen.png").string()}, "--fov is the", 2},
         {{"track", kDataset, "--repeat", "many", (dir_ / "seen.png").string()}, "--repeat is", 2},
         {{"track", kDataset, "--intrinsics", (dir_ / "k.json").string(),
@@ -183,6 +191,7 @@ TEST_F(TrackVerb, ShowsEachPictureForTheRepeatCountAndRefusesBadInput) {
         EXPECT_EQ(bad.code, c.code) << c.message;
         EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
         EXPECT_EQ(bad.out, "") << c.message;
+        EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
     }
 }
 

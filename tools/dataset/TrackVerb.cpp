@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <opencv2/core/utils/logger.hpp>
 #include <optional>
 
 #include "ToolArgs.h"
@@ -166,11 +167,19 @@ int trackVerb(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
 
+    // OpenCV's own lines about the video back ends it tried say nothing the log line of a
+    // source that cannot be opened does not.
+    const cv::utils::logging::LogLevel openCvLog =
+        cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
+    struct RestoreLog {
+        cv::utils::logging::LogLevel level;
+        ~RestoreLog() { cv::utils::logging::setLogLevel(level); }
+    } restoreLog{openCvLog};
+
     ImageTracker tracker(config);
     const auto dataset = tracker.loadDataset(o->positional[0]);
     if (!dataset) {
-        err << "globelens-dataset: cannot load " << o->positional[0] << "\n";
-        return kFailure;
+        return kFailure;  // the library's log line says why
     }
     tracker.activateDataset(*dataset);
 
@@ -178,9 +187,9 @@ int trackVerb(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (const std::string& source : sources) {
         std::error_code ec;
         if (!fs::is_directory(source, ec) && isPictureFile(source)) {
+            // The library's log line says why.
             const std::optional<Image> picture = loadImage(source);
             if (!picture) {
-                err << "globelens-dataset: cannot read picture " << source << "\n";
                 return kFailure;
             }
             for (int i = 0; i < repeat; ++i) {
@@ -192,7 +201,6 @@ int trackVerb(const std::vector<std::string>& args, std::ostream& out, std::ostr
         options.fps = kPictureFps;
         ReplaySource replay(source, options);
         if (!replay.start()) {
-            err << "globelens-dataset: cannot read " << source << "\n";
             return kFailure;
         }
         const bool folder = fs::is_directory(source, ec);
