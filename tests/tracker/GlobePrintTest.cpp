@@ -50,6 +50,10 @@ int pdfPageCount(const fs::path& path) {
 TEST(GlobePrintTest, EveryPlaceLandsOnExactlyOnePieceAndTabsStayOutside) {
     for (int count : {12, 16}) {
         const GoreLayout gores(count, 100.0, 6.0);
+        std::vector<std::vector<PointMm>> outlines;
+        for (std::size_t p = 0; p < gores.pieceCount(); ++p) {
+            outlines.push_back(gores.outline(p));
+        }
         std::mt19937 random(7);
         std::uniform_real_distribution<double> lat(-89.9, 89.9), lon(-180.0, 180.0);
         for (int i = 0; i < 3000; ++i) {
@@ -69,7 +73,7 @@ TEST(GlobePrintTest, EveryPlaceLandsOnExactlyOnePieceAndTabsStayOutside) {
                 // The printed outline holds it too (away from its sampled corners).
                 const PointMm q = gores.toPiece(p, la, lo);
                 if (std::abs(std::abs(q[0]) - gores.halfWidthMm(q[1])) > 0.2 && q[1] > 0.2) {
-                    EXPECT_TRUE(insidePolygon(gores.outline(p), q)) << la << ", " << lo;
+                    EXPECT_TRUE(insidePolygon(outlines[p], q)) << la << ", " << lo;
                 }
             }
             EXPECT_EQ(holders, 1) << la << ", " << lo;
@@ -85,8 +89,15 @@ TEST(GlobePrintTest, EveryPlaceLandsOnExactlyOnePieceAndTabsStayOutside) {
                     area += tab[j][0] * tab[i][1] - tab[i][0] * tab[j][1];
                 }
                 EXPECT_GT(std::abs(area) / 2.0, 50.0) << gores.name(p);
-                for (double x = box[0]; x <= box[2]; x += 0.5) {
-                    for (double y = box[1]; y <= box[3]; y += 0.5) {
+                double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+                for (const PointMm& q : tab) {
+                    x0 = std::min(x0, q[0]);
+                    x1 = std::max(x1, q[0]);
+                    y0 = std::min(y0, q[1]);
+                    y1 = std::max(y1, q[1]);
+                }
+                for (double x = x0; x <= x1; x += 0.5) {
+                    for (double y = y0; y <= y1; y += 0.5) {
                         if (!insidePolygon(tab, {x, y})) {
                             continue;
                         }
@@ -202,15 +213,15 @@ class AssembledGlobe {
         const auto found = layout_.find(v.target);
         const tracker::GlobePrint& print = prints_.at(found->variant);
         const double radius = 0.5 * print.diameterMetres;
-        // The globe up to about 70 degrees from the target: the camera wraps the corners onto
-        // the near side only, and sizes its sampling by where they land.
-        const double size = 1.9 * radius;
+        // The globe up to about 30 degrees around the target. The camera sizes its sampling of
+        // a picture by its projected outline, which a patch reaching the limb would understate.
+        const double size = 1.0 * radius;
         auto patch = patches_.find(v.target);
         if (patch == patches_.end()) {
             patch = patches_
                         .emplace(v.target, tracker::assembledPatch(print.gores, print.rasters,
                                                                    layout_.frame(*found->target),
-                                                                   radius, size, 1600))
+                                                                   radius, size, 1000))
                         .first;
         }
         auto camera = scenes::clutteredCamera(static_cast<int>(seed), seed);
@@ -242,7 +253,7 @@ class AssembledGlobe {
 };
 
 TEST(GlobePrintTest, TrackerFindsTheTargetsOnTheAssembledGlobe) {
-    AssembledGlobe globe(200.0, 1);
+    AssembledGlobe globe(150.0, 1);
     // Targets across a seam (1, 2) and across the equator (9).
     const SphereView views[] = {
         {"1", 0.12, 0.0, 0.0, 0.0},

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstring>
@@ -15,6 +16,9 @@ namespace tracker {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
+
+// Writers alive; cairo's font caches are dropped when the last one goes.
+int gLiveWriters = 0;
 
 void check(cairo_t* cr, const std::filesystem::path& path) {
     if (const cairo_status_t status = cairo_status(cr); status != CAIRO_STATUS_SUCCESS) {
@@ -52,12 +56,19 @@ struct PdfPages::Cairo {
     cairo_t* cr = nullptr;
     bool finished = false;
 
+    Cairo() { ++gLiveWriters; }
     ~Cairo() {
         if (cr) {
             cairo_destroy(cr);
         }
         if (surface) {
             cairo_surface_destroy(surface);
+        }
+        // Text goes through cairo's font cache, which otherwise lives (and reads as a leak)
+        // until the process ends. Nothing else here draws with cairo.
+        if (--gLiveWriters == 0) {
+            cairo_debug_reset_static_data();
+            FcFini();
         }
     }
 };
