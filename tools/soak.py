@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Visits topics one after another in one headless run and prints what each visit cost.
 
-    tools/soak.py                     50 visits round the twelve topics, release build
+    tools/soak.py                     50 visits round the ordinary topics, release build
     tools/soak.py --visits 12 --dwell 2 --topics JQ,DW
     tools/soak.py --program build/dev/app/globelens
 
@@ -15,6 +15,7 @@ memory at its end, and the handlers at the chooser after it. Exit status 1 when 
 """
 
 import argparse
+import json
 import os
 import re
 import subprocess
@@ -22,7 +23,9 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-TOPICS = "KL,DW,KC,JZ,JT,SC,JQ,XZ,DL,SJ,YZ,VR"
+# The ordinary topics of the list of topics, in its order.
+with open(os.path.join(ROOT, "assets", "File", "Json", "Topics.json"), encoding="utf-8") as _f:
+    TOPICS = ",".join(t["code"] for t in json.load(_f)["Topics"] if "family" in t)
 ROW = re.compile(
     r"measure (?P<label>\S+): (?P<frames>\d+) frames, (?P<frame>[\d.]+) ms a frame, "
     r"tracker (?P<tracker>[\d.]+) ms a frame, (?P<rss>[\d.]+) MB resident, "

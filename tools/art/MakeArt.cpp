@@ -15,7 +15,6 @@
 #include <string>
 
 #include "ArtCanvas.h"
-#include "CardTable.h"
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/media/FontLibrary.h"
@@ -28,8 +27,6 @@ namespace {
 constexpr const char* kEarthSource = "/usr/share/xplanet/images/earth.jpg";
 constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-const char* const kTopics[] = {"KL", "DW", "KC", "JZ", "JT", "SC",
-                               "JQ", "XZ", "DL", "SJ", "YZ", "VR"};
 
 Rgbaf hex(unsigned rgb, float a = 1) {
     return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
@@ -307,16 +304,26 @@ int main(int argc, char** argv) {
         EmojiFont emoji;
         engine::FontLibrary fonts(engine::FontSource{kBoldFont, -1});
         engine::Resources resources(assets);
-        for (const char* code : kTopics) {
-            const auto doc = resources.json(std::string("File/Json/") + code);
+        // A card for every object of every family member of the list of topics: the object's
+        // own emoji, or its topic's.
+        const auto list = resources.json("File/Json/Topics");
+        if (!list)
+            throw std::runtime_error("no list of topics (File/Json/Topics)");
+        for (const engine::JsonValue topic : list->rootObject().require("Topics").asArray()) {
+            const engine::JsonObject t = topic.asObject();
+            if (!t.contains("family"))
+                continue;
+            const std::string code(t.require("code").asString());
+            const std::string topicEmoji(t.require("emoji").asString());
+            const auto doc = resources.json("File/Json/" + code);
             if (!doc)
-                throw std::runtime_error(std::string("no content table for ") + code);
-            for (const engine::JsonValue entry :
-                 doc->rootObject().require(std::string(code) + "s").asArray()) {
+                throw std::runtime_error("no content table for " + code);
+            for (const engine::JsonValue entry : doc->rootObject().require(code + "s").asArray()) {
                 const engine::JsonObject o = entry.asObject();
                 const std::string key = o.require("index").asText();
                 const std::string name(o.require("ChineseName").asString());
-                save(card(emoji, fonts, cardEmoji(code, key), name),
+                const auto own = engine::optionalString(o, "emoji");
+                save(card(emoji, fonts, std::string(own.value_or(topicEmoji)), name),
                      ui / "Cards" / code / (key + ".png"));
             }
         }

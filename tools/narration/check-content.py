@@ -61,7 +61,7 @@ def check_topic(code, topic):
 
 def main(argv):
     config = ct.load_config()
-    codes = argv or list(config["topics"])
+    codes = argv or ct.family_codes()
     problems = []
     objects = 0
     for code in codes:

@@ -11,6 +11,7 @@ TOOL_DIR = Path(__file__).resolve().parent
 REPO = TOOL_DIR.parent.parent
 ASSETS = REPO / "assets"
 CONFIG_PATH = TOOL_DIR / "narration.json"
+LIST_PATH = ASSETS / "File" / "Json" / "Topics.json"
 
 # Object keys become scene-object names and clip folder names, so keep them plain.
 KEY_PATTERN = re.compile(r"^[A-Za-z0-9_-]+$")
@@ -24,6 +25,13 @@ class TableError(Exception):
 def load_config():
     with open(CONFIG_PATH, encoding="utf-8") as f:
         return json.load(f)
+
+
+def family_codes():
+    """The codes of the ordinary topics (those with content tables and narration), from the list
+    of topics, in its order."""
+    with open(LIST_PATH, encoding="utf-8") as f:
+        return [t["code"] for t in json.load(f)["Topics"] if "family" in t]
 
 
 def table_path(code):

@@ -184,10 +184,10 @@ def main():
     args = ap.parse_args()
 
     config = ct.load_config()
-    codes = args.codes or list(config["topics"])
+    codes = args.codes or ct.family_codes()
     for c in codes:
         if c not in config["topics"]:
-            ap.error("unknown topic code %s" % c)
+            ap.error("%s has no clip plan in narration.json" % c)
     fixes = speech.load_fixes()
     if args.audit:
         audit(codes, config, fixes)

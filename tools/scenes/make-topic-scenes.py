@@ -14,7 +14,10 @@ topic comes from here:
   assets/Shapes/ChooserTiles.json      the chooser's topic tiles, in the list's order
 
 The list of topics (assets/File/Json/Topics.json) gives each topic's code, title, controller and
-family style. Objects are placed by tools/scenes/topic-places.json and drawn with their picture cards
+family style and the view of its globe; each object's content-table entry gives its place on the
+globe ("place": [latitude, longitude] in degrees; real places are nudged apart so that
+neighbouring objects stay tappable, topics without a geography use a pattern) and, for topics
+whose objects are links, its "url". Objects are drawn with their picture cards
 (UI/Art/Cards/<CODE>/<key>, from tools/art). Usage:
 
   tools/scenes/make-topic-scenes.py           write what is missing or out of date
@@ -29,7 +32,6 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
-PLACES = Path(__file__).resolve().parent / "topic-places.json"
 
 LIST = ASSETS / "File/Json/Topics.json"
 
@@ -189,13 +191,14 @@ def place_object(code, topic, index, key, lat, lon, links):
 
 # ---- files ----
 
-def content_keys(code):
+def content_entries(code):
+    """The entries of a content table in order, each as (key, entry)."""
     table = json.loads((ASSETS / "File/Json" / f"{code}.json").read_text(encoding="utf-8"))
-    keys_ = []
+    out = []
     for entry in table[f"{code}s"]:
         index = entry["index"]
-        keys_.append(index if isinstance(index, str) else str(index))
-    return keys_
+        out.append((index if isinstance(index, str) else str(index), entry))
+    return out
 
 
 def dump(value, indent=0, width=100):
@@ -285,22 +288,17 @@ def plane_table(current, topics):
 
 
 def outputs():
-    places_data = json.loads(PLACES.read_text(encoding="utf-8"))
     entries, topics = load_topics()
     files = {}
     problems = []
     for code, topic in topics.items():
-        if code not in places_data:
-            problems.append(f"{code}: no places ({PLACES.name})")
-            continue
-        data = places_data[code]
-        places = data["places"]
-        links = data.get("links", {})
-        keys_ = content_keys(code)
+        table = content_entries(code)
+        keys_ = [k for k, _ in table]
+        places = {k: e["place"] for k, e in table if "place" in e}
+        links = {k: e["url"] for k, e in table if "url" in e}
         missing = [k for k in keys_ if k not in places]
-        unused = [k for k in places if k not in keys_]
         if family(topic)["objects"] == "link":
-            missing += [f"{k} (link)" for k in keys_ if k not in links]
+            missing += [f"{k} (url)" for k in keys_ if k not in links]
             bad = [k for k, url in links.items() if not url.startswith("https://")]
             if bad:
                 problems.append(f"{code}: links must be https: {', '.join(bad)}")
@@ -308,15 +306,14 @@ def outputs():
         if cardless:
             problems.append(f"{code}: keys without a picture card: {cardless} "
                             "(tools/art/make-art.sh draws them)")
-        if missing or unused:
-            problems.append(f"{code}: keys without a place: {missing}; places without a key: "
-                            f"{unused} ({PLACES.name})")
+        if missing:
+            problems.append(f"{code}: entries without a place: {missing} (its content table)")
             continue
         files[f"Scenes/{code}.json"] = scene_file(code, topic)
         files[f"UI/Topics/{code}.json"] = plane_file(code, topic)
         files[f"Shapes/Topics/{code}Places.json"] = template(
             f"The {code} objects on the topic globe, one per content key. Written by "
-            "tools/scenes/make-topic-scenes.py from the content table and topic-places.json.",
+            "tools/scenes/make-topic-scenes.py from the content table.",
             [place_object(code, topic, i, k, *places[k], links) for i, k in enumerate(keys_)])
         if family(topic)["storyPage"] == "picture":
             # The picture page shows the object's picture under UI/<CODE>/<key>: its card.

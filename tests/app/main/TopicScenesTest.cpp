@@ -1,6 +1,6 @@
-// The twelve ordinary topic scenes as packaged, played headless through the app runtime: from
-// the main scene into the topic, the globe found on target "1", no-camera mode from the enter
-// button, a tap on an object of the globe, and the way out to the chooser.
+// The ordinary topic scenes of the list of topics as packaged, played headless through the app
+// runtime: from the main scene into the topic, the globe found on target "1", no-camera mode from
+// the enter button, a tap on an object of the globe, and the way out to the chooser.
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "DL/DLManager.h"
-#include "DW/DWManager.h"
-#include "JQ/JQManager.h"
-#include "JT/JTManager.h"
-#include "JZ/JZManager.h"
-#include "KC/KCManager.h"
 #include "KL/KL.h"
-#include "KL/KLManager.h"
-#include "SC/SCManager.h"
 #include "SJ/SJ.h"
-#include "SJ/SJManager.h"
 #include "VR/VR.h"
-#include "VR/VRManager.h"
-#include "XZ/XZManager.h"
-#include "YZ/YZManager.h"
 #include "app/core/BranchIds.h"
 #include "app/core/EventArgs.h"
+#include "app/core/TopicList.h"
 #include "app/input/OnButtonPressed.h"
 #include "app/main/AppRuntime.h"
 #include "app/shell/AudioManager.h"
@@ -35,6 +24,7 @@
 #include "app/shell/UI_Language.h"
 #include "app/shell/UI_Manager.h"
 #include "common/NormalVector.h"
+#include "common/TopicAreas.h"
 #include "common/TopicContent.h"
 #include "engine/Engine.h"
 #include "engine/LinkOpener.h"
@@ -71,22 +61,33 @@ struct TopicAccess {
     std::function<const TopicContent&()> content;
 };
 
-template <typename M>
-TopicAccess accessOf() {
-    return {[](std::string_view name) { return M::GetInstance().GetGameObject(name); },
-            [] { return static_cast<int>(M::GetInstance().type); },
-            [] { return M::GetInstance().TargetName; },
-            []() -> const TopicContent& { return M::GetInstance().content; }};
+// The topic's manager as the app's scenes reach it.
+TopicAccess accessOf(const ListedTopic& t) {
+    const std::string_view code = t.code;
+    return {[code](std::string_view name) { return areaFor(code)().GetGameObject(name); },
+            [code] { return static_cast<int>(areaFor(code)().type); },
+            [code] { return areaFor(code)().TargetName; },
+            [code]() -> const TopicContent& { return *areaFor(code)().topicContent(); }};
 }
 
+// Every member of the topic family in the list of topics.
 const std::map<std::string, TopicAccess, std::less<>>& topics() {
-    static const std::map<std::string, TopicAccess, std::less<>> table = {
-        {"KL", accessOf<KLManager>()}, {"DW", accessOf<DWManager>()}, {"KC", accessOf<KCManager>()},
-        {"JZ", accessOf<JZManager>()}, {"JT", accessOf<JTManager>()}, {"SC", accessOf<SCManager>()},
-        {"JQ", accessOf<JQManager>()}, {"XZ", accessOf<XZManager>()}, {"DL", accessOf<DLManager>()},
-        {"SJ", accessOf<SJManager>()}, {"YZ", accessOf<YZManager>()}, {"VR", accessOf<VRManager>()},
-    };
+    static const std::map<std::string, TopicAccess, std::less<>> table = [] {
+        std::map<std::string, TopicAccess, std::less<>> out;
+        for (const ListedTopic& t : topicList())
+            if (t.family)
+                out.emplace(t.code, accessOf(t));
+        return out;
+    }();
     return table;
+}
+
+std::vector<std::string> familyCodes() {
+    std::vector<std::string> out;
+    for (const ListedTopic& t : topicList())
+        if (t.family)
+            out.push_back(t.code);
+    return out;
 }
 
 struct RecordingOpener : engine::LinkOpener {
@@ -236,8 +237,7 @@ TEST_P(TopicScene, LoadsIntoItsWaitingStateWithEveryObjectAndItsPlane) {
     EXPECT_FLOAT_EQ(engine::Camera::main()->fieldOfView(), 60);
 
     // The stored globe variant is the one shown.
-    Node* control = app.engine().find(
-        code == "KL" || code == "DW" || code == "KC" ? code + "Contronl" : code + "Control");
+    Node* control = app.engine().find(findTopic(code)->control);
     ASSERT_NE(control, nullptr);
     ASSERT_EQ(control->childCount(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
@@ -471,9 +471,7 @@ TEST_F(Countries, LabelsShowOnlyOnTheCountriesThatFaceTheCamera) {
     EXPECT_LT(shown, keys().size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Packaged, TopicScene,
-                         ::testing::Values("KL", "DW", "KC", "JZ", "JT", "SC", "JQ", "XZ", "DL",
-                                           "SJ", "YZ", "VR"),
+INSTANTIATE_TEST_SUITE_P(Packaged, TopicScene, ::testing::ValuesIn(familyCodes()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
