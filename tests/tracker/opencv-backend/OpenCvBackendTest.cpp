@@ -12,6 +12,8 @@
 #include "engine/scene3d/Camera.h"
 #include "testsupport/TempDir.h"
 #include "tracker/DatasetBuilder.h"
+#include "tracker/ImageIo.h"
+#include "tracker/ReplaySource.h"
 #include "tracker/SyntheticCamera.h"
 #include "tracker/ar/ArCamera.h"
 #include "tracker/ar/ArDataset.h"
@@ -224,5 +226,24 @@ TEST_P(OpenCvBackendTest, ACameraThatCannotOpenLeavesTheArCameraStopped) {
 
 INSTANTIATE_TEST_SUITE_P(Tracking, OpenCvBackendTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "OnWorker" : "InFrame"; });
+
+// A camera calibrated at 1280x960 that delivers 640x480 pictures: the 3D view gets the model
+// scaled to the pictures.
+TEST(OpenCvBackendIntrinsics, AreScaledToThePicturesTheCameraDelivers) {
+    testsupport::TempDir folder;
+    ASSERT_TRUE(tracker::saveImage(folder.path() / "0.png",
+                                   tracker::Image(640, 480, tracker::PixelFormat::Rgb8)));
+    tracker::ReplayOptions options;
+    options.intrinsics = tracker::Intrinsics{1200, 1190, 650, 470, 1280, 960, {}};
+    tracker::OpenCvBackend backend(std::make_shared<tracker::ReplaySource>(folder.path(), options));
+    ASSERT_TRUE(backend.startCamera());
+    const auto k = backend.processFrame(0.0).intrinsics;
+    ASSERT_TRUE(k);
+    EXPECT_FLOAT_EQ(k->pictureSize.x, 640);
+    EXPECT_FLOAT_EQ(k->fx, 600);
+    EXPECT_FLOAT_EQ(k->fy, 595);
+    EXPECT_FLOAT_EQ(k->cx, 325);
+    EXPECT_FLOAT_EQ(k->cy, 235);
+}
 
 }  // namespace

@@ -305,11 +305,12 @@ std::optional<engine::CameraIntrinsics> OpenCvBackend::pictureIntrinsics(int wid
                                                                          int height) const {
     if (width <= 0 || height <= 0)
         return std::nullopt;
-    Intrinsics intrinsics = intrinsics_;
+    // A model made for another picture size is scaled to the picture's, as the tracker does.
+    Intrinsics intrinsics = intrinsics_.forPictureSize(width, height);
     if (!intrinsics.valid())
         intrinsics =
             options_.tracker.intrinsics.valid()
-                ? options_.tracker.intrinsics
+                ? options_.tracker.intrinsics.forPictureSize(width, height)
                 : Intrinsics::fromFieldOfView(width, height, options_.tracker.fieldOfViewDegrees);
     return engine::CameraIntrinsics{{static_cast<float>(width), static_cast<float>(height)},
                                     static_cast<float>(intrinsics.fx),
