@@ -67,20 +67,38 @@ void NoticeCenter::AddEventListenter(std::uint32_t ManagerID, std::uint32_t Bran
     auto entry = branches ? lowerBound(*branches, BranchID) : BranchTable::iterator{};
     const bool haveEntry = branches && entry != branches->end() && entry->first == BranchID;
 
-    auto next = haveEntry ? std::make_unique<std::vector<NoticeDelegate>>(*entry->second)
-                          : std::make_unique<std::vector<NoticeDelegate>>();
+    if (haveEntry) {
+        std::vector<NoticeDelegate>& list = *entry->second;
+        if (list.size() < list.capacity()) {
+            // Room left: nothing a dispatch in progress calls moves, and it stops at the end
+            // it took.
+            list.push_back(listener);
+            refreshSlot(ManagerID, BranchID, list);
+            return;
+        }
+        auto grown = std::make_unique<std::vector<NoticeDelegate>>();
+        grown->reserve(2 * list.size());
+        grown->assign(list.begin(), list.end());
+        grown->push_back(listener);
+        reserveRetired();
+        replace(entry->second, std::move(grown));
+        refreshSlot(ManagerID, BranchID, *entry->second);
+        return;
+    }
+
+    auto next = std::make_unique<std::vector<NoticeDelegate>>();
+    next->reserve(4);
     next->push_back(listener);
-    std::vector<SendSlot> index = allocateSendIndex(keyCount() + (haveEntry ? 0 : 1));
+    std::vector<SendSlot> index = allocateSendIndex(keyCount() + 1);
     std::unique_ptr<BranchTable> fresh;
     if (!haveTable) {
         fresh = std::make_unique<BranchTable>();
         fresh->reserve(1);
         eventListeners.reserve(eventListeners.size() + 1);
-    } else if (!haveEntry) {
+    } else {
         branches->reserve(branches->size() + 1);
         entry = lowerBound(*branches, BranchID);
     }
-    reserveRetired();
 
     if (!haveTable) {
         table = eventListeners.emplace(lowerBound(eventListeners, ManagerID), ManagerID,
@@ -89,10 +107,15 @@ void NoticeCenter::AddEventListenter(std::uint32_t ManagerID, std::uint32_t Bran
         branches = eventLister;
         entry = branches->begin();
     }
-    if (!haveEntry)
-        entry = branches->emplace(entry, BranchID, nullptr);
-    replace(entry->second, std::move(next));
+    entry = branches->emplace(entry, BranchID, std::move(next));
     fillSendIndex(std::move(index));
+}
+
+void NoticeCenter::refreshSlot(std::uint32_t m, std::uint32_t b,
+                               const std::vector<NoticeDelegate>& list) {
+    SendSlot* slot = find(m, b);
+    slot->begin = list.data();
+    slot->end = list.data() + list.size();
 }
 
 void NoticeCenter::RemoveEventListenter(std::uint32_t ManagerID, std::uint32_t BranchID,
@@ -104,29 +127,37 @@ void NoticeCenter::RemoveEventListenter(std::uint32_t ManagerID, std::uint32_t B
     auto entry = lowerBound(branches, BranchID);
     if (entry == branches.end() || entry->first != BranchID)
         return;
-    const auto& current = *entry->second;
+    std::vector<NoticeDelegate>& current = *entry->second;
     // The most recently appended equal handler goes.
     auto it = std::find(current.rbegin(), current.rend(), listener);
     if (it == current.rend())
         return;
-    HandlerList next;
+    const auto at = std::distance(it, current.rend()) - 1;
     if (current.size() > 1) {
-        auto rest = std::make_unique<std::vector<NoticeDelegate>>(current);
-        rest->erase(rest->begin() + (std::distance(it, current.rend()) - 1));
-        next = std::move(rest);
-    }
-    std::vector<SendSlot> index = allocateSendIndex(keyCount());
-    reserveRetired();
-
-    const bool emptied = !next;
-    replace(entry->second, std::move(next));
-    if (emptied) {
-        branches.erase(entry);
-        if (branches.empty()) {
-            if (eventLister == &branches)
-                eventLister = nullptr;
-            eventListeners.erase(table);
+        if (dispatchDepth_ == 0) {
+            // Nothing is calling this list: it can close up where it is.
+            current.erase(current.begin() + at);
+        } else {
+            auto rest = std::make_unique<std::vector<NoticeDelegate>>();
+            rest->reserve(current.capacity());
+            rest->assign(current.begin(), current.end());
+            rest->erase(rest->begin() + at);
+            reserveRetired();
+            replace(entry->second, std::move(rest));
         }
+        refreshSlot(ManagerID, BranchID, *entry->second);
+        return;
+    }
+
+    // Its last handler: the key goes, and with it the index entry.
+    std::vector<SendSlot> index = allocateSendIndex(keyCount() - 1);
+    reserveRetired();
+    replace(entry->second, nullptr);
+    branches.erase(entry);
+    if (branches.empty()) {
+        if (eventLister == &branches)
+            eventLister = nullptr;
+        eventListeners.erase(table);
     }
     fillSendIndex(std::move(index));
 }

@@ -1,5 +1,6 @@
 // Dispatch cost of the message bus against a plain loop of std::function and against
-// boost::signals2, with heap allocations counted per dispatch.
+// boost::signals2, with heap allocations counted per dispatch; and the cost of registering and
+// removing handlers as captions come and go.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -106,8 +107,37 @@ void BM_Signals2(benchmark::State& state) {
     finish(state, before, n, listeners);
 }
 
+// A plane's captions shown and hidden: each adds its handler to one key and removes it again,
+// while the app's other keys (about thirty) are registered. Time and allocations are per
+// registration change.
+void BM_ShowAndHideCaptions(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Listener> others(30);
+    std::vector<Listener> captions(static_cast<std::size_t>(n));
+    auto& jq = JQManager::GetInstance();
+    for (std::size_t i = 0; i < others.size(); ++i)
+        jq.RegistMsg(100 + static_cast<std::uint32_t>(i),
+                     NoticeDelegate::of<&Listener::Handle>(&others[i]));
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        for (auto& c : captions)
+            jq.RegistMsg(BranchID_JQManager::ChooseJQ, NoticeDelegate::of<&Listener::Handle>(&c));
+        for (auto& c : captions)
+            jq.RemoveMsg(BranchID_JQManager::ChooseJQ, NoticeDelegate::of<&Listener::Handle>(&c));
+    }
+    const auto changes = static_cast<double>(state.iterations()) * 2 * n;
+    state.counters["allocs_per_change"] =
+        static_cast<double>(g_allocations.load() - before) / changes;
+    state.counters["ns_per_change"] =
+        benchmark::Counter(changes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (std::size_t i = 0; i < others.size(); ++i)
+        jq.RemoveMsg(100 + static_cast<std::uint32_t>(i),
+                     NoticeDelegate::of<&Listener::Handle>(&others[i]));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ShowAndHideCaptions)->Arg(8)->Arg(40)->Arg(200);
 BENCHMARK(BM_SendMsg)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_PlainFunctionLoop)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_Signals2)->Arg(1)->Arg(8)->Arg(64);

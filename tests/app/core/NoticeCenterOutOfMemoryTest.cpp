@@ -68,17 +68,30 @@ struct NoticeCenterOutOfMemory : Fresh {
 TEST_F(NoticeCenterOutOfMemory, FailedRegistrationsLeaveTheBusAsItWas) {
     Probe a(trace, "a");
     Probe b(trace, "b");
-    nc().AddEventListenter(1200, 4, a.h());
+    // Four make a key's first list full.
+    for (int i = 0; i < 4; ++i)
+        nc().AddEventListenter(1200, 4, a.h());
+    const std::vector<std::string> four(4, "a");
     const auto before = [&] {
-        EXPECT_EQ(sent(1200, 4), std::vector<std::string>{"a"});
+        EXPECT_EQ(sent(1200, 4), four);
         EXPECT_FALSE(nc().HasEventListener(1200, 5));
         EXPECT_FALSE(nc().HasEventListener(1300, 1));
         EXPECT_FALSE(nc().hasManagerTable(1300));
     };
-    // A handler added to a present key, a new key of a present manager, a new manager.
+    // A handler added to a present key with a full list, a new key of a present manager, a
+    // new manager.
     failEachAllocation([&] { nc().AddEventListenter(1200, 4, b.h()); }, before);
-    EXPECT_EQ(sent(1200, 4), (std::vector<std::string>{"a", "b"}));
-    nc().RemoveEventListenter(1200, 4, b.h());
+    EXPECT_EQ(sent(1200, 4), (std::vector<std::string>{"a", "a", "a", "a", "b"}));
+    // Taking a handler out of a longer list and adding one where there is room allocate
+    // nothing.
+    testsupport::allocationHook = &failWhenDue;
+    g_allocationsLeft = 0;
+    EXPECT_NO_THROW(nc().RemoveEventListenter(1200, 4, b.h()));
+    EXPECT_NO_THROW(nc().AddEventListenter(1200, 4, b.h()));
+    EXPECT_NO_THROW(nc().RemoveEventListenter(1200, 4, b.h()));
+    g_allocationsLeft = -1;
+    testsupport::allocationHook = nullptr;
+    EXPECT_EQ(sent(1200, 4), four);
     failEachAllocation([&] { nc().AddEventListenter(1200, 5, b.h()); }, before);
     EXPECT_EQ(sent(1200, 5), std::vector<std::string>{"b"});
     nc().RemoveEventListenter(1200, 5, b.h());
@@ -92,7 +105,7 @@ TEST_F(NoticeCenterOutOfMemory, FailedRegistrationsLeaveTheBusAsItWas) {
     failEachAllocation([&] { nc().Close(1204); }, before);
     EXPECT_TRUE(sent(1200, 4).empty());
     failEachAllocation([&] { nc().Open(1204); }, [&] { EXPECT_TRUE(sent(1200, 4).empty()); });
-    EXPECT_EQ(sent(1200, 4), std::vector<std::string>{"a"});
+    EXPECT_EQ(sent(1200, 4), four);
 }
 
 }  // namespace

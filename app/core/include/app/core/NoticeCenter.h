@@ -17,9 +17,11 @@ namespace globelens {
 // dispatch and reaches the sender.
 class NoticeCenter {
   public:
-    // A key's handlers. Lists are replaced, never edited in place, so a dispatch in progress
-    // keeps calling the list it started with.
-    using HandlerList = std::unique_ptr<const std::vector<NoticeDelegate>>;
+    // A key's handlers. A dispatch in progress keeps calling the range it started with: an
+    // add appends past that range into room the list already has (so nothing it calls moves),
+    // and every other change makes a new list. Lists grow by doubling, so adding a run of
+    // handlers to one key costs no more than the handlers themselves.
+    using HandlerList = std::unique_ptr<std::vector<NoticeDelegate>>;
     // Small sorted tables: a handful of managers with a handful of branches each, looked up
     // on every send.
     using BranchTable = std::vector<std::pair<std::uint32_t, HandlerList>>;
@@ -113,6 +115,8 @@ class NoticeCenter {
     std::size_t keyCount() const;
     static std::vector<SendSlot> allocateSendIndex(std::size_t keys);
     void fillSendIndex(std::vector<SendSlot> next) noexcept;
+    // The key's list was appended to or replaced: its slot takes the list's range.
+    void refreshSlot(std::uint32_t m, std::uint32_t b, const std::vector<NoticeDelegate>& list);
     bool isClosed(std::uint32_t m, std::uint32_t b) const;
     [[gnu::cold]] static void warnMissing(std::uint32_t m, std::uint32_t b);
     void dispatch(SendSlot& slot, Notice& notice) {
