@@ -60,6 +60,30 @@ def journey(codes, visits, dwell, content, limit):
     return "\n".join(lines) + "\n"
 
 
+def percent(before, after):
+    return f"{(after - before) / before * 100:+.1f}%" if before else "-"
+
+
+def median(rows, key):
+    values = sorted(float(r[key]) for r in rows)
+    mid = len(values) // 2
+    return values[mid] if len(values) % 2 else (values[mid - 1] + values[mid]) / 2
+
+
+def pinned():
+    """The last core this process may run on, as tools/bench.sh pins to, when taskset works."""
+    cores = sorted(os.sched_getaffinity(0))
+    if not cores:
+        return []
+    pin = ["taskset", "-c", str(cores[-1])]
+    try:
+        ok = subprocess.run(pin + ["true"], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL).returncode == 0
+    except OSError:
+        ok = False
+    return pin if ok else []
+
+
 def build_release():
     subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True,
                    stdout=subprocess.DEVNULL)
@@ -95,7 +119,7 @@ def main():
     data = os.path.join(work, "data")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
     frames = int((args.visits * (args.dwell + args.limit + 40) + 60) * 60)
-    run = subprocess.run([program, "--headless", "--camera", "synthetic", "--data-dir", data,
+    run = subprocess.run(pinned() + [program, "--headless", "--camera", "synthetic", "--data-dir", data,
                           "--log", log, "--max-frames", str(frames), "--script", script],
                          env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
@@ -119,11 +143,20 @@ def main():
         print(f"{n:>5} {code:>5} {m['frames']:>6} {m['frame']:>9} {m['tracker']:>10} "
               f"{m['rss']:>7} {chooser.get(n, '-'):>8}")
     if len(rows) >= 2:
+        # The first visit warms up; one visit against another is at the mercy of a busy
+        # machine, so whole rounds of the topics are compared by their medians too.
         second, last = rows[1][2], rows[-1][2]
+        span = len(codes)
+        first_round = [r[2] for r in rows[1:1 + span]]
+        last_round = [r[2] for r in rows[-span:]] if len(rows) >= 2 * span + 1 else []
         for key, what in (("frame", "frame time"), ("tracker", "tracker time"), ("rss", "RSS")):
             a, b = float(second[key]), float(last[key])
-            change = (b - a) / a * 100 if a else 0.0
-            print(f"{what}: visit {rows[-1][0]} against visit 2: {change:+.1f}%")
+            line = f"{what}: visit {rows[-1][0]} against visit 2: {percent(a, b)}"
+            if last_round:
+                line += (f"; median of visits {rows[-span][0]}-{rows[-1][0]} against "
+                         f"visits 2-{span + 1}: "
+                         f"{percent(median(first_round, key), median(last_round, key))}")
+            print(line)
     for line in run.stderr.splitlines():
         if line.startswith("globelens:"):
             print(line, file=sys.stderr)
