@@ -1,13 +1,13 @@
 #include "GlobePrint.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <numbers>
 #include <stdexcept>
 
+#include "ToolArgs.h"
 #include "tracker/Dataset.h"
 #include "tracker/ImageIo.h"
 
@@ -226,7 +226,7 @@ void instructionsPage(PdfPages& pdf, const GlobePrint& print) {
         "6. South: the same with 1S to " + last + "S.",
         "7. Glue the southern half onto the tabs along the northern pieces' equator, 1S onto "
         "1N's tab.",
-        "8. Smooth every target flat and keep them clean: the camera reads them.",
+        "8. Smooth the pieces down over the targets and keep them clean: the camera reads them.",
     };
     for (const std::string& line : steps) {
         pdf.text({left, y}, line, 3.4);
@@ -259,15 +259,6 @@ void instructionsPage(PdfPages& pdf, const GlobePrint& print) {
         y += 5.2;
     }
     scaleBar(pdf, {left, paper.heightMm - kMarginMm - 2.0}, 100.0);
-}
-
-std::optional<double> number(const std::string& text) {
-    double v = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) {
-        return std::nullopt;
-    }
-    return v;
 }
 
 }  // namespace
@@ -348,26 +339,16 @@ void writeGlobePdf(const GlobePrint& print, const std::filesystem::path& path, P
 }
 
 int globeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    static const char* const kKnown[] = {"--output", "--diameter", "--paper", "--variant",
-                                         "--map",    "--pictures", "--gores", "--dpi"};
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> values;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i].rfind("--", 0) != 0) {
-            positional.push_back(args[i]);
-            continue;
-        }
-        if (std::find(std::begin(kKnown), std::end(kKnown), args[i]) == std::end(kKnown)) {
-            err << "globelens-dataset: unknown option " << args[i] << "\n";
-            return 2;
-        }
-        if (i + 1 >= args.size()) {
-            err << "globelens-dataset: " << args[i] << " needs a value\n";
-            return 2;
-        }
-        values[args[i]] = args[i + 1];
-        ++i;
+    const std::optional<ToolArgs> parsed =
+        parseToolArgs(args, 0,
+                      {"--output", "--diameter", "--paper", "--variant", "--map", "--pictures",
+                       "--gores", "--dpi"},
+                      err);
+    if (!parsed) {
+        return 2;
     }
+    const std::vector<std::string>& positional = parsed->positional;
+    std::map<std::string, std::string> values = parsed->values;
     if (positional.size() != 1 || !values.count("--output")) {
         err << "globelens-dataset: globe needs one LAYOUT file and --output FILE.pdf\n";
         return 2;
@@ -401,7 +382,7 @@ int globeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         if (!values.count(r.name)) {
             continue;
         }
-        const auto v = number(values[r.name]);
+        const auto v = parseNumber(values[r.name]);
         const bool whole = std::string(r.name) != "--diameter";
         if (!v || *v < r.low || *v > r.high || (whole && *v != std::floor(*v))) {
             err << "globelens-dataset: " << r.name << " must be " << r.what << ", not '"
