@@ -276,6 +276,29 @@ TEST_F(Lifecycle, DeactivatingStoppingAndRestarting) {
     EXPECT_EQ(callbackEvents_.size(), events_.size() + 2);
 }
 
+TEST_F(Lifecycle, OnlyTheTargetsSearchedForAreFoundAndFollowed) {
+    auto camera = scenes::clutteredCamera(0, 16);
+    camera->addTarget(scenes::targetPicture(1), scenes::kTargetWidth,
+                      still(scenes::viewPose(0.2, 10.0)));
+    run(*camera, 0, 3);
+    ASSERT_TRUE(tracker_.targetState("1"));
+
+    // The other globe's targets only: the followed one is lost at once and not found again.
+    std::vector<std::string> second;
+    for (int n = 15; n <= 28; ++n)
+        second.push_back(std::to_string(n));
+    const std::vector<TargetEvent> lost = tracker_.searchOnly(second);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].name, "1");
+    run(*camera, 3, 9);
+    EXPECT_FALSE(tracker_.targetState("1"));
+    EXPECT_EQ(count(TargetEvent::Kind::Found, "1"), 1);
+
+    tracker_.searchOnly(std::nullopt);
+    run(*camera, 9, 12);
+    EXPECT_TRUE(tracker_.targetState("1"));
+}
+
 TEST(TrackerDatasets, LoadFailuresAndUnknownIdsAreReported) {
     LogCapture log;
     ImageTracker t;

@@ -102,6 +102,46 @@ engine::Color sample(const engine::Picture& p, float lon, float lat) {
     return p.at(x, y);
 }
 
+// The floating globe's map in the other globe styles, drawn over the Earth picture: water and
+// land told apart by colour, each painted in the style's two colours with the picture's light
+// and shade kept, and a graticule every 30 degrees.
+enum class MapStyle { AntiqueGold, StarryNight };
+
+engine::Picture styledEarth(const engine::Picture& earth, MapStyle style) {
+    const bool gold = style == MapStyle::AntiqueGold;
+    const Rgbaf water = gold ? hex(0xe6d3a3) : hex(0x0d1f4f);
+    const Rgbaf land = gold ? hex(0x8c5a2b) : hex(0xe9b949);
+    const Rgbaf lines = gold ? hex(0x6b4420) : hex(0xc9a64a);
+    engine::Picture out(earth.width(), earth.height());
+    for (int y = 0; y < earth.height(); ++y)
+        for (int x = 0; x < earth.width(); ++x) {
+            const engine::Color c = earth.at(x, y);
+            const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
+            const float light = 0.3f * r + 0.59f * g + 0.11f * b;
+            const bool isWater = b > r + 0.05f && b > g - 0.02f;
+            const Rgbaf base = isWater ? water : land;
+            const float shade = isWater ? 0.85f + 0.5f * light : 0.6f + 0.8f * light;
+            Rgbaf p{std::min(1.0f, base.r * shade), std::min(1.0f, base.g * shade),
+                    std::min(1.0f, base.b * shade), 1};
+            // Stars over the night sea: a sparse, fixed scatter.
+            const unsigned hash =
+                (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+            if (!gold && isWater && hash % 397 == 0)
+                p = hex(0xfff6d5);
+            const float lon = 360.0f * x / earth.width(), lat = 180.0f * y / earth.height();
+            const bool onLine = std::fmod(lon, 30.0f) < 360.0f / earth.width() * 1.5f ||
+                                std::fmod(lat, 30.0f) < 180.0f / earth.height() * 1.5f;
+            if (onLine)
+                p = {p.r * 0.4f + lines.r * 0.6f, p.g * 0.4f + lines.g * 0.6f,
+                     p.b * 0.4f + lines.b * 0.6f, 1};
+            out.set(x, y,
+                    {static_cast<std::uint8_t>(p.r * 255 + 0.5f),
+                     static_cast<std::uint8_t>(p.g * 255 + 0.5f),
+                     static_cast<std::uint8_t>(p.b * 255 + 0.5f), 255});
+        }
+    return out;
+}
+
 // The app icon: a lit globe seen from over Asia, under a magnifying lens.
 engine::Picture icon(const engine::Picture& earth) {
     const int n = 256;
@@ -280,6 +320,8 @@ int main(int argc, char** argv) {
         std::printf("globe:\n");
         const engine::Picture earth = resample(*earthSource, 1024, 512);
         save(earth, assets / "Art/Globe/Earth.jpg");
+        save(styledEarth(earth, MapStyle::AntiqueGold), assets / "Art/Globe/Earth1.jpg");
+        save(styledEarth(earth, MapStyle::StarryNight), assets / "Art/Globe/Earth2.jpg");
         save(globeMask(), assets / "Art/Globe/Mask.png");
         save(arPlane(), assets / "Art/Globe/ARPlane.jpg");
 

@@ -95,6 +95,8 @@ struct ImageTracker::Impl {
     std::map<DatasetId, Loaded> datasets;
     DatasetId nextId = 1;
     std::vector<Slot> slots;
+    // Only targets of these names are searched for; none: every target of the active datasets.
+    std::optional<std::vector<std::string>> searched;
     Detector detector;
     TiltedViews tilted;
     std::vector<Track> tracks;
@@ -137,6 +139,9 @@ struct ImageTracker::Impl {
                 continue;
             }
             for (std::size_t i = 0; i < loaded.dataset.targets().size(); ++i) {
+                if (!isSearched(loaded.dataset.targets()[i].name)) {
+                    continue;
+                }
                 slots.push_back({id, i});
                 targets.push_back(&loaded.dataset.targets()[i]);
             }
@@ -149,6 +154,10 @@ struct ImageTracker::Impl {
                 }
             }
         }
+    }
+
+    bool isSearched(const std::string& name) const {
+        return !searched || std::find(searched->begin(), searched->end(), name) != searched->end();
     }
 
     TargetEvent event(TargetEvent::Kind kind, const Track& t, std::uint64_t frame) const {
@@ -711,6 +720,15 @@ std::vector<TargetEvent> ImageTracker::deactivateDataset(DatasetId id) {
     it->second.active = false;
     std::vector<TargetEvent> events =
         impl_->dropTracks([id](const Track& t) { return t.dataset == id; }, 0);
+    impl_->rebuildSlots();
+    impl_->deliver(events);
+    return events;
+}
+
+std::vector<TargetEvent> ImageTracker::searchOnly(std::optional<std::vector<std::string>> names) {
+    impl_->searched = std::move(names);
+    std::vector<TargetEvent> events = impl_->dropTracks(
+        [this](const Track& t) { return !impl_->isSearched(impl_->targetOf(t).name); }, 0);
     impl_->rebuildSlots();
     impl_->deliver(events);
     return events;

@@ -1,5 +1,6 @@
 #include "TrackerBackends.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -63,6 +64,34 @@ double fieldOfView(engine::Preferences& settings, const std::string& key) {
     return value;
 }
 
+// Which of the synthetic camera's targets it shows, in turn: those of the globe being looked
+// for, as a globe in front of a camera carries one printed set. Read and written on the main
+// thread only (the synthetic camera is tracked there).
+struct ShownTargets {
+    std::vector<std::string> names;
+    std::vector<std::size_t> shown;
+};
+
+class SyntheticGlobeBackend : public tracker::OpenCvBackend {
+  public:
+    SyntheticGlobeBackend(std::shared_ptr<tracker::CameraSource> camera,
+                          tracker::OpenCvBackendOptions options,
+                          std::shared_ptr<ShownTargets> targets)
+        : OpenCvBackend(std::move(camera), std::move(options)), targets_(std::move(targets)) {}
+
+    void searchOnly(const std::optional<std::vector<std::string>>& names) override {
+        OpenCvBackend::searchOnly(names);
+        targets_->shown.clear();
+        for (std::size_t k = 0; k < targets_->names.size(); ++k)
+            if (!names ||
+                std::find(names->begin(), names->end(), targets_->names[k]) != names->end())
+                targets_->shown.push_back(k);
+    }
+
+  private:
+    std::shared_ptr<ShownTargets> targets_;
+};
+
 }  // namespace
 
 WebcamModel webcamModel(const std::filesystem::path& file, engine::Preferences& settings) {
@@ -114,6 +143,7 @@ std::shared_ptr<tracker::TrackerBackend> makeSyntheticBackend(const engine::Reso
         tracker::Intrinsics::fromFieldOfView(cameraOptions.width, cameraOptions.height, 60.0);
     auto camera = std::make_shared<tracker::SyntheticCamera>(cameraOptions);
 
+    auto targets = std::make_shared<ShownTargets>();
     std::optional<tracker::Dataset> dataset;
     if (const auto xml = resources.resolve(kPackagedDataset, engine::ResourceKind::Text))
         dataset = tracker::Dataset::load(*xml);
@@ -125,31 +155,33 @@ std::shared_ptr<tracker::TrackerBackend> makeSyntheticBackend(const engine::Reso
         for (const tracker::TargetData& target : dataset->targets()) {
             const auto file =
                 resources.resolve(kTargetPictures + target.name, engine::ResourceKind::Picture);
-            if (auto picture = file ? tracker::loadImage(*file) : std::nullopt)
+            if (auto picture = file ? tracker::loadImage(*file) : std::nullopt) {
                 shown.emplace_back(std::move(*picture), target.widthMetres);
-            else
+                targets->names.push_back(target.name);
+                targets->shown.push_back(targets->shown.size());
+            } else
                 engine::Log::warning("synthetic camera: no picture for target " + target.name);
         }
-        const auto count = static_cast<std::uint64_t>(shown.size());
-        for (std::uint64_t k = 0; k < count; ++k) {
-            camera->addTarget(std::move(shown[k].first), shown[k].second,
-                              [k, count, distance = shown[k].second * kDistancePerWidth](
-                                  std::uint64_t frame) -> std::optional<tracker::Pose> {
-                                  if ((frame / kFramesPerTarget) % count != k ||
-                                      frame % kFramesPerTarget >= kFramesPerTarget - kGapFrames)
-                                      return std::nullopt;
-                                  const double t = static_cast<double>(frame % kFramesPerTarget) /
-                                                   (kFramesPerTarget - kGapFrames);
-                                  const double sway = std::sin(2.0 * std::numbers::pi * t);
-                                  return tracker::Pose::fromEulerDegrees(
-                                      10.0 * sway, 20.0 * sway, 0.0,
-                                      {0.1 * distance * sway, 0.0, distance});
-                              });
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            camera->addTarget(
+                std::move(shown[k].first), shown[k].second,
+                [k, targets, distance = shown[k].second * kDistancePerWidth](
+                    std::uint64_t frame) -> std::optional<tracker::Pose> {
+                    const auto& turn = targets->shown;
+                    if (turn.empty() || turn[(frame / kFramesPerTarget) % turn.size()] != k ||
+                        frame % kFramesPerTarget >= kFramesPerTarget - kGapFrames)
+                        return std::nullopt;
+                    const double t = static_cast<double>(frame % kFramesPerTarget) /
+                                     (kFramesPerTarget - kGapFrames);
+                    const double sway = std::sin(2.0 * std::numbers::pi * t);
+                    return tracker::Pose::fromEulerDegrees(10.0 * sway, 20.0 * sway, 0.0,
+                                                           {0.1 * distance * sway, 0.0, distance});
+                });
         }
     }
     tracker::OpenCvBackendOptions options;
     options.tracker.fieldOfViewDegrees = 60.0;
-    return std::make_shared<tracker::OpenCvBackend>(std::move(camera), options);
+    return std::make_shared<SyntheticGlobeBackend>(std::move(camera), options, targets);
 }
 
 }  // namespace globelens

@@ -36,7 +36,8 @@ std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend(const std::string& de
 
 // The OpenCV tracker on a synthetic camera that shows the packaged target pictures
 // (Tracking/Targets/<name>) one after another, each swaying slowly in front of the camera at
-// the printed size the packaged dataset gives; for runs without a camera.
+// the printed size the packaged dataset gives; for runs without a camera. It shows only the
+// targets the AR engine searches for, as the chosen globe carries only its own.
 std::shared_ptr<tracker::TrackerBackend> makeSyntheticBackend(const engine::Resources& resources);
 
 }  // namespace globelens

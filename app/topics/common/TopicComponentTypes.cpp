@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/core/TopicList.h"
+#include "common/GlobeVariant.h"
 #include "common/NormalVector.h"
 #include "common/PlayAni.h"
 #include "common/TopicAreas.h"
@@ -54,6 +55,10 @@ void registerTopicComponents(ComponentFactory& factory) {
     factory.add<PlayAni>("PlayAni")
         .field("IdleAniList", &ClipLists::IdleAniList)
         .field("CallAniList", &ClipLists::CallAniList);
+    factory.add<GlobeVariant>("GlobeVariant")
+        .field("Earth", &GlobeVariant::Earth)
+        .field("FirstTarget", &GlobeVariant::FirstTarget)
+        .field("LastTarget", &GlobeVariant::LastTarget);
 }
 
 }  // namespace globelens

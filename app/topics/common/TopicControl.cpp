@@ -4,6 +4,7 @@
 #include "app/shell/GameManager.h"
 #include "app/shell/Scene_Manager.h"
 #include "app/shell/UI_Manager.h"
+#include "common/GlobeVariant.h"
 #include "common/NormalVector.h"
 #include "common/TopicScene.h"
 #include "engine/Node.h"
@@ -18,8 +19,15 @@ void TopicControl::LoadGame() {
     engine::Node& self = node();
     topicscene::hideChildren(self);
     const int variant = preferences().getInt("Earth", 0);
-    if (variant >= 0 && static_cast<std::size_t>(variant) < self.childCount())
-        self.child(static_cast<std::size_t>(variant)).setActive(true);
+    if (variant >= 0 && static_cast<std::size_t>(variant) < self.childCount()) {
+        engine::Node& shown = self.child(static_cast<std::size_t>(variant));
+        shown.setActive(true);
+        // The style decides the floating globe's map and which printed targets are looked for.
+        if (const auto* style = shown.getComponent<GlobeVariant>()) {
+            Earth = style->Earth;
+            style->arm();
+        }
+    }
     if (engine::Node* objs = member("ARObjs"))
         topicscene::hideChildren(*objs);
     topicscene::setActive(member("Earth"), false);

@@ -78,10 +78,16 @@ TEST_F(SessionVisits, EveryVisitShowsContentWithinTwoSecondsOnOneDataset) {
     for (int v = 0; v < kVisits; ++v) {
         const std::string& code = order[static_cast<std::size_t>(v) % order.size()];
         SCOPED_TRACE("visit " + std::to_string(v + 1) + ": " + code);
+        if (v == kVisits / 2) {
+            // The other globe from here on: its targets 15 to 28.
+            op.tap("ChooseEarthBtn");
+            op.tap("EarthContent[1]");
+        }
         const double seconds = visit(code, 2.0);
         ASSERT_GE(seconds, 0) << "no content within 2 s";
         EXPECT_EQ(tracker.datasets().size(), 1u);
         EXPECT_EQ(tracker.activeDatasets().size(), 1u);
+        EXPECT_EQ(tracker.armedTrackables()->front(), v < kVisits / 2 ? "1" : "15");
         leave(code);
     }
 }

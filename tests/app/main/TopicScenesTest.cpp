@@ -44,6 +44,7 @@
 #include "engine/ui/Text.h"
 #include "testsupport/TempDir.h"
 #include "tracker/ar/ArCamera.h"
+#include "tracker/ar/ArEngine.h"
 #include "tracker/ar/ImageTarget.h"
 #include "tracker/ar/ScriptedBackend.h"
 
@@ -469,6 +470,56 @@ TEST_F(Countries, LabelsShowOnlyOnTheCountriesThatFaceTheCamera) {
     // The globe turns its view point to the camera, so some labels are there to read.
     EXPECT_GT(shown, 0u);
     EXPECT_LT(shown, keys().size());
+}
+
+struct GlobeStyles : TopicRun {
+    GlobeStyles() : TopicRun("JQ") {}
+};
+
+TEST_F(GlobeStyles, EachStyleFloatsItsOwnMapAndLooksOnlyForItsOwnTargets) {
+    struct Style {
+        int variant;
+        const char* map;
+        const char* armed;    // a target of its globe
+        const char* unarmed;  // one of the other globe
+    };
+    const Style styles[] = {
+        {0, "Earth", "1", "15"}, {1, "Earth1", "15", "1"}, {2, "Earth2", "14", "28"}};
+    auto& prefs = app.engine().service<engine::Preferences>();
+    auto* scripted = app.scriptedTracker();
+    for (const Style& style : styles) {
+        SCOPED_TRACE(style.map);
+        prefs.setInt("Earth", style.variant);
+        if (style.variant == 0) {
+            enterTopic();
+        } else {
+            EventArgsExample args;
+            args.notification = code;
+            Scene_Manager::GetInstance().SendMsg(BranchID_SenceManager::LoadScene, args);
+            ASSERT_TRUE(stepUntil([&] { return sceneName() == code && widget("NormalPanel"); }));
+            steps(2);
+        }
+        const auto& armed = app.ar().objectTracker().armedTrackables();
+        ASSERT_TRUE(armed.has_value());
+        EXPECT_EQ(armed->size(), 14u);
+        EXPECT_EQ(scripted->searchedTrackables(), armed);
+
+        // The other globe's target is not looked for; the style's own is found.
+        scripted->setFound(style.unarmed, {{0, 0, 0.6f}, {}});
+        steps(2);
+        EXPECT_TRUE(widget("Quan")->activeSelf());
+        scripted->setFound(style.armed, {{0, 0, 0.6f}, {}});
+        steps(2);
+        EXPECT_FALSE(widget("Quan")->activeSelf());
+        EXPECT_EQ(topic.mode(), kCameraMode);
+
+        tapWidget("EnterBtn");
+        const Node* earth = member("Earth");
+        EXPECT_EQ(earth->child(0).getComponent<engine::MeshRenderer>()->material().name, style.map);
+        scripted->setAllLost();
+        tapWidget("NormalExitBtn");
+        ASSERT_TRUE(stepUntil([&] { return sceneName() == "Choose"; }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packaged, TopicScene, ::testing::ValuesIn(familyCodes()),

@@ -190,6 +190,17 @@ TEST_P(OpenCvBackendTest, ACameraThatEndsLosesWhatItWasFollowing) {
     EXPECT_EQ(ar->cameraFailure(), tracker::ArEngine::CameraFailure::Lost);
 }
 
+TEST_P(OpenCvBackendTest, OnlyArmedTargetsAreFound) {
+    startSynthetic();
+    loadGlobe();
+    tracker::ImageTarget* one = target("1");
+    ar->objectTracker().armTrackables(std::vector<std::string>{"2"});
+    EXPECT_EQ(framesUntil([&] { return one->isFound(); }, 12), -1);
+    EXPECT_FALSE(ar->objectTracker().isTrackable("1"));
+    ar->objectTracker().armTrackables(std::nullopt);
+    EXPECT_GT(framesUntil([&] { return one->isFound(); }, 12), 0);
+}
+
 TEST_P(OpenCvBackendTest, ADatasetWithoutItsDatFileDoesNotLoad) {
     startSynthetic();
     testsupport::TempDir other;

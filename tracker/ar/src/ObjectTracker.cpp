@@ -86,7 +86,16 @@ std::vector<ArDataset*> ObjectTracker::activeDatasets() const {
     return out;
 }
 
+void ObjectTracker::armTrackables(std::optional<std::vector<std::string>> names) {
+    if (names == armed_)
+        return;
+    armed_ = std::move(names);
+    ar_.backend().searchOnly(armed_);
+}
+
 bool ObjectTracker::isTrackable(std::string_view name) const {
+    if (armed_ && std::find(armed_->begin(), armed_->end(), name) == armed_->end())
+        return false;
     return std::any_of(datasets_.begin(), datasets_.end(),
                        [&](const auto& d) { return d->active_ && d->hasTrackable(name); });
 }

@@ -57,6 +57,10 @@ class ImageTracker {
     // and passed to the event callback.
     std::vector<TargetEvent> deactivateDataset(DatasetId id);
     bool isActive(DatasetId id) const;
+    // Searches for and follows only the targets of these names among those of the active
+    // datasets (nullopt: all of them, as at the start). Targets that are followed and no longer
+    // searched are lost at once; their events are returned and passed to the event callback.
+    std::vector<TargetEvent> searchOnly(std::optional<std::vector<std::string>> names);
 
     std::vector<std::string> trackableNames(DatasetId id) const;
     // Names of all targets of the active datasets.

@@ -204,6 +204,12 @@ void OpenCvBackend::deactivateDataset(int id) {
     tracked_ = tracker_.trackedTargets();
 }
 
+void OpenCvBackend::searchOnly(const std::optional<std::vector<std::string>>& names) {
+    std::lock_guard lock(trackerMutex_);
+    tracker_.searchOnly(names);
+    tracked_ = tracker_.trackedTargets();
+}
+
 void OpenCvBackend::startTracking() {
     std::lock_guard lock(trackerMutex_);
     tracker_.start();

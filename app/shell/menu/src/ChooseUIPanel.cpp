@@ -6,6 +6,8 @@
 #include "app/shell/GameManager.h"
 #include "app/shell/PanelWidgets.h"
 #include "app/shell/Scene_Manager.h"
+#include "engine/Engine.h"
+#include "engine/Preferences.h"
 
 namespace globelens {
 
@@ -29,6 +31,7 @@ void ChooseUIPanel::OnEnter() {
         showMember("EarthPanel", true);
     });
     wireChildren("EarthContent", &ChooseUIPanel::variant);
+    markVariant(storedVariant());
     onPressIn("AREnterBtn", [this](const std::string&) { enter(); });
     EventArgs.notification = "";
     GameManager::GetInstance().SendMsg(BranchID_GameManager::GetLanguage, EventArgs);
@@ -61,7 +64,24 @@ void ChooseUIPanel::back() {
 void ChooseUIPanel::variant(const std::string& value) {
     EventArgs.notification = value;
     GameManager::GetInstance().SendMsg(BranchID_GameManager::Earth, EventArgs);
+    markVariant(storedVariant());
     showTopicPage();
+}
+
+std::string ChooseUIPanel::storedVariant() const {
+    // Read as the topic scenes read it: looking does not store the default.
+    return std::to_string(engine().service<engine::Preferences>().getInt("Earth", 0));
+}
+
+void ChooseUIPanel::markVariant(const std::string& current) {
+    engine::Node* parent = uiMember("EarthContent");
+    if (!parent)
+        return;
+    for (engine::Node* tile : parent->children()) {
+        auto* button = tile->getComponent<OnButtonPressed>();
+        if (engine::Node* mark = tile->findChild(tile->name() + "Mark"))
+            mark->setActive(button && button->value == current);
+    }
 }
 
 void ChooseUIPanel::enter() {

@@ -66,6 +66,34 @@ TEST_F(Chooser, KeepingTheGlobeOrGoingBackLeaveTheStoredVariantAlone) {
     EXPECT_EQ(pref("Earth"), 2);
 }
 
+TEST_F(Chooser, TheStyleInUseIsMarkedWhenThePageOpensAndWhenItChanges) {
+    // The globe-variant button whose mark is shown; -1 unless exactly one is.
+    const auto marked = [&] {
+        int found = -1;
+        for (int v = 0; v < 3; ++v) {
+            engine::Node* mark = eng().find("Earth" + std::to_string(v) + "Mark");
+            if (mark && mark->activeInHierarchy())
+                found = found == -1 ? v : -2;
+        }
+        return found;
+    };
+    EXPECT_EQ(marked(), 0);  // nothing stored yet: the default
+    EXPECT_FALSE(prefs().hasKey("Earth"));
+    op->tap("EarthContent[2]");
+    op->tap("ChooseEarthBtn");
+    EXPECT_EQ(marked(), 2);
+    op->tap("EarthContent[1]");
+    op->tap("ChooseEarthBtn");
+    EXPECT_EQ(marked(), 1);
+
+    op->tap("EarthExitBtn");
+    op->tap("ChooseContent[JQ]");
+    ASSERT_TRUE(atScene("JQ"));
+    leaveTopic();
+    op->tap("ChooseEarthBtn");
+    EXPECT_EQ(marked(), 1);
+}
+
 TEST_F(Chooser, TheTopicPageOffersTheTopicsThePackageHas) {
     op->tap("AREnterBtn");
     EXPECT_TRUE(shown("ChooseJQ"));

@@ -37,7 +37,12 @@ class ObjectTracker {
     void provideImageTargets(const ArDataset& dataset);
     bool deactivateDataset(ArDataset& dataset);
     std::vector<ArDataset*> activeDatasets() const;
-    // Whether an active dataset holds that trackable.
+    // Arms only these trackables of the active datasets: the others are neither searched for
+    // nor found (nullopt: all of them, as at the start). It holds for every dataset and scene
+    // until it is armed again.
+    void armTrackables(std::optional<std::vector<std::string>> names);
+    const std::optional<std::vector<std::string>>& armedTrackables() const { return armed_; }
+    // Whether an active dataset holds that trackable and it is armed.
     bool isTrackable(std::string_view name) const;
 
     void start();
@@ -57,6 +62,7 @@ class ObjectTracker {
     ArEngine& ar_;
     std::vector<std::unique_ptr<ArDataset>> datasets_;
     std::vector<std::string> folders_;
+    std::optional<std::vector<std::string>> armed_;
     bool active_ = true;
 };
 

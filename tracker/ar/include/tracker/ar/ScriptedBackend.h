@@ -52,6 +52,7 @@ class ScriptedBackend : public TrackerBackend {
     const std::vector<FocusMode>& focusRequests() const { return focusRequests_; }
     std::vector<std::string> activeDatasetPaths() const;
     int framesProcessed() const { return frames_; }
+    const std::optional<std::vector<std::string>>& searchedTrackables() const { return searched_; }
 
     // TrackerBackend.
     bool initialise() override;
@@ -59,6 +60,9 @@ class ScriptedBackend : public TrackerBackend {
     void unloadDataset(int id) override;
     bool activateDataset(int id) override;
     void deactivateDataset(int id) override;
+    void searchOnly(const std::optional<std::vector<std::string>>& names) override {
+        searched_ = names;
+    }
     void startTracking() override { trackingRunning_ = true; }
     void stopTracking() override { trackingRunning_ = false; }
     bool startCamera() override;
@@ -89,6 +93,7 @@ class ScriptedBackend : public TrackerBackend {
     FocusMode focusMode_ = FocusMode::Normal;
     std::vector<FocusMode> focusRequests_;
     int frames_ = 0;
+    std::optional<std::vector<std::string>> searched_;
 };
 
 }  // namespace tracker

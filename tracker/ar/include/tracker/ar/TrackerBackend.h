@@ -32,6 +32,9 @@ class TrackerBackend {
     // Only targets of active datasets are searched for.
     virtual bool activateDataset(int id) = 0;
     virtual void deactivateDataset(int id) = 0;
+    // Only these trackables of the active datasets need to be searched for (nullopt: all). A
+    // back end that cannot narrow its search may ignore it: the engine reports only these.
+    virtual void searchOnly(const std::optional<std::vector<std::string>>& names) { (void)names; }
     virtual void startTracking() = 0;
     virtual void stopTracking() = 0;
 

@@ -55,6 +55,7 @@ class OpenCvBackend : public TrackerBackend {
     void unloadDataset(int id) override;
     bool activateDataset(int id) override;
     void deactivateDataset(int id) override;
+    void searchOnly(const std::optional<std::vector<std::string>>& names) override;
     void startTracking() override;
     void stopTracking() override;
     bool startCamera() override;
