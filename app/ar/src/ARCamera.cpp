@@ -10,17 +10,14 @@ void ARCamera::onStart() {
     auto* ar = engine().system<tracker::ArEngine>();
     if (!ar)
         return;
-    pauseHandler_ = ar->addPauseHandler([ar](bool paused) {
+    pause_ = ar->onPause([ar](bool paused) {
         if (!paused)
             ar->setFocusMode(tracker::FocusMode::ContinuousAuto);
     });
 }
 
 void ARCamera::onDestroy() {
-    if (pauseHandler_ == 0)
-        return;
-    if (auto* ar = engine().system<tracker::ArEngine>())
-        ar->removePauseHandler(pauseHandler_);
+    pause_.reset();
 }
 
 }  // namespace globelens

@@ -106,20 +106,20 @@ void ImageTargetManager::onStart() {
     if (!ar)
         return;  // no AR engine: nothing to register with
     const engine::WeakRef<ImageTargetManager> self(this);
-    initialisedHandler_ = ar->addInitialisedHandler([self] {
+    initialised_ = ar->onInitialised([self] {
         if (auto* s = self.get())
             s->OnInitialized();
     });
-    startedHandler_ = ar->addStartedHandler([self] {
+    started_ = ar->onStarted([self] {
         if (auto* s = self.get())
             s->OnStarted();
     });
 }
 
 void ImageTargetManager::onDestroy() {
-    if (auto* ar = engine().system<tracker::ArEngine>()) {
-        ar->removeInitialisedHandler(initialisedHandler_);
-        ar->removeStartedHandler(startedHandler_);
+    initialised_.reset();
+    started_.reset();
+    if (engine().system<tracker::ArEngine>()) {
         // A loaded dataset stays for the next scenes; one that never loaded is of no use.
         if (m_dataSet && !m_dataSet->isActive() && m_tracker)
             m_tracker->destroyDataset(*m_dataSet);

@@ -23,6 +23,15 @@ auto lowerBound(Table& table, std::uint32_t id) {
 
 }  // namespace
 
+engine::Subscription NoticeCenter::Connect(std::uint32_t ManagerID, std::uint32_t BranchID,
+                                           const NoticeDelegate& listener) {
+    AddEventListenter(ManagerID, BranchID, listener);
+    return engine::Subscription([life = lifeline(), ManagerID, BranchID, listener] {
+        if (life.alive())
+            GetInstance().RemoveEventListenter(ManagerID, BranchID, listener);
+    });
+}
+
 NoticeCenter& NoticeCenter::createInstance() {
     std::lock_guard<std::mutex> guard(lockobj);
     if (!Instance) {

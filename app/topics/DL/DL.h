@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "DL/DLManager.h"
 #include "common/TopicFamily.h"
+#include "engine/Subscription.h"
 
 namespace tracker {
 class ArDataset;
@@ -24,7 +23,7 @@ class DLControl final : public TopicControl {
     void InitAR();
 
   private:
-    std::uint64_t startedHandler_ = 0;
+    engine::Subscription started_;
 };
 
 class DLObj : public TopicObj {

@@ -27,7 +27,7 @@ void DLControl::DeviceInit() {
     else
         engine::Log::warning("DeviceInit: no AR camera in the scene");
     const engine::WeakRef<DLControl> self(this);
-    startedHandler_ = ar->addStartedHandler([self] {
+    started_ = ar->onStarted([self] {
         if (auto* s = self.get())
             s->InitAR();
     });
@@ -37,7 +37,7 @@ void DLControl::InitAR() {
     auto* ar = engine().system<tracker::ArEngine>();
     if (!ar)
         return;
-    ar->removeStartedHandler(startedHandler_);
+    started_.reset();
     if (!ar->isEnabled())
         return;
     const auto* settings = engine().findService<DatasetSettings>();

@@ -40,6 +40,8 @@ class KLAni final : public KLBase, public ClipLists {
 
   private:
     engine::Routine callSequence();
+
+    engine::Subscription call_;  // the Call handler, held while enabled
 };
 
 }  // namespace globelens

@@ -4,7 +4,7 @@ namespace globelens {
 
 void KLAni::onEnable() {
     KLBase::onEnable();
-    KLManager::GetInstance().RegistMsg(TopicBranch::Call, handler<&KLAni::Call>());
+    call_ = KLManager::GetInstance().Connect(TopicBranch::Call, handler<&KLAni::Call>());
 }
 
 void KLAni::onStart() {
@@ -15,12 +15,12 @@ void KLAni::onStart() {
 
 // The handler goes with the enable, so a creature hidden and shown with its globe keeps one.
 void KLAni::onDisable() {
-    KLManager::GetInstance().RemoveMsg(TopicBranch::Call, handler<&KLAni::Call>());
+    call_.reset();
 }
 
 void KLAni::onDestroy() {
     KLBase::onDestroy();
-    KLManager::GetInstance().RemoveMsg(TopicBranch::Call, handler<&KLAni::Call>());
+    call_.reset();
 }
 
 void KLAni::Call(Notice& notice) {

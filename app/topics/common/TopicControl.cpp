@@ -32,31 +32,37 @@ void TopicControl::LoadGame() {
         topicscene::hideChildren(*objs);
     topicscene::setActive(member("Earth"), false);
     topicscene::setActive(member("ARPlane"), false);
-    registerAll(true);
+    registerAll();
     EventArgs.notification = area().code();
     UI_Manager::GetInstance().SendMsg(BranchID_UIManager::PushUI, EventArgs);
 }
 
-void TopicControl::registerAll(bool add) {
+void TopicControl::registerAll() {
     auto& m = area();
-    const auto each = [&](TopicBranch branch, const NoticeDelegate& d) {
-        if (add)
-            m.RegistMsg(branch, d);
-        else
-            m.RemoveMsg(branch, d);
-    };
-    each(TopicBranch::LoadUI, handler<&TopicControl::LoadUI>());
-    each(TopicBranch::UnLoad, handler<&TopicControl::UnLoad>());
-    each(TopicBranch::CameraCheck, handler<&TopicControl::CameraCheck>());
-    each(TopicBranch::NoCameraCheck, handler<&TopicControl::NoCameraCheck>());
-    each(TopicBranch::Choose, handler<&TopicControl::Choose>());
-    each(TopicBranch::ChooseExit, handler<&TopicControl::ChooseExit>());
-    each(TopicBranch::Photo, handler<&TopicControl::Photo>());
-    each(TopicBranch::PhotoExit, handler<&TopicControl::PhotoExit>());
+    handlers_.push_back(m.Connect(TopicBranch::LoadUI, handler<&TopicControl::LoadUI>()));
+    handlers_.push_back(m.Connect(TopicBranch::UnLoad, handler<&TopicControl::UnLoad>()));
+    connectCameraCheck();
+    handlers_.push_back(
+        m.Connect(TopicBranch::NoCameraCheck, handler<&TopicControl::NoCameraCheck>()));
+    handlers_.push_back(m.Connect(TopicBranch::Choose, handler<&TopicControl::Choose>()));
+    handlers_.push_back(m.Connect(TopicBranch::ChooseExit, handler<&TopicControl::ChooseExit>()));
+    handlers_.push_back(m.Connect(TopicBranch::Photo, handler<&TopicControl::Photo>()));
+    handlers_.push_back(m.Connect(TopicBranch::PhotoExit, handler<&TopicControl::PhotoExit>()));
+}
+
+void TopicControl::connectCameraCheck() {
+    cameraChecks_.push_back(
+        area().Connect(TopicBranch::CameraCheck, handler<&TopicControl::CameraCheck>()));
+}
+
+void TopicControl::dropCameraCheck() {
+    if (!cameraChecks_.empty())
+        cameraChecks_.pop_back();
 }
 
 void TopicControl::UnLoad(Notice&) {
-    registerAll(false);
+    handlers_.clear();
+    cameraChecks_.clear();
     EventArgs.notification = "Choose";
     Scene_Manager::GetInstance().SendMsg(BranchID_SenceManager::LoadScene, EventArgs);
 }
@@ -83,7 +89,7 @@ void TopicControl::CameraCheck(Notice& notice) {
 
 void TopicControl::NoCameraCheck(Notice&) {
     if (differences_.noCamera == NoCameraStyle::DropCameraCheck)
-        area().RemoveMsg(TopicBranch::CameraCheck, handler<&TopicControl::CameraCheck>());
+        dropCameraCheck();
     area().type = CameraType::NoCamera;
     topicscene::setActive(member("ARPlane"), true);
     topicscene::setArCamera(member("ARCamera"), false);
@@ -151,13 +157,13 @@ void TopicControl::ChooseExit(Notice&) {
 }
 
 void TopicControl::Photo(Notice&) {
-    area().RemoveMsg(TopicBranch::CameraCheck, handler<&TopicControl::CameraCheck>());
+    dropCameraCheck();
     topicscene::setActive(member("ARPlane"), false);
     topicscene::setArCamera(member("ARCamera"), true);
 }
 
 void TopicControl::PhotoExit(Notice&) {
-    area().RegistMsg(TopicBranch::CameraCheck, handler<&TopicControl::CameraCheck>());
+    connectCameraCheck();
     topicscene::setActive(member("ARPlane"), true);
     topicscene::setArCamera(member("ARCamera"), false);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/core/EventArgs.h"
 #include "common/FamilyStyle.h"
 #include "common/TopicManager.h"
+#include "engine/Subscription.h"
 
 namespace globelens {
 
@@ -37,10 +39,16 @@ class TopicControl : public TopicMember {
 
   private:
     engine::Node* member(const char* suffix) const { return area().member(suffix); }
-    void registerAll(bool add);
+    void registerAll();
+    void connectCameraCheck();
+    void dropCameraCheck();
     void placeCameraAtOrigin();
 
     ControlDifferences differences_;
+    // The handlers registered at start, which UnLoad (or the end of this component) removes;
+    // CameraCheck's apart, as the photo view and no-camera mode remove and add it again.
+    std::vector<engine::Subscription> handlers_;
+    std::vector<engine::Subscription> cameraChecks_;
 };
 
 }  // namespace globelens

@@ -35,17 +35,11 @@ void TopicUIPanel::onPress(const char* suffix, std::function<void()> action) {
     button->pressin.add([action = std::move(action)](const std::string&) { action(); });
 }
 
-void TopicUIPanel::registerHandlers(bool add) {
+void TopicUIPanel::registerHandlers() {
     auto& m = area();
-    const auto each = [&](TopicBranch branch, const NoticeDelegate& d) {
-        if (add)
-            m.RegistMsg(branch, d);
-        else
-            m.RemoveMsg(branch, d);
-    };
-    each(TopicBranch::CameraCheck, handler<&TopicUIPanel::CameraCheck>());
-    each(TopicBranch::Choose, handler<&TopicUIPanel::Choose>());
-    each(TopicBranch::ChooseExit, handler<&TopicUIPanel::ChooseExit>());
+    handlers_.push_back(m.Connect(TopicBranch::CameraCheck, handler<&TopicUIPanel::CameraCheck>()));
+    handlers_.push_back(m.Connect(TopicBranch::Choose, handler<&TopicUIPanel::Choose>()));
+    handlers_.push_back(m.Connect(TopicBranch::ChooseExit, handler<&TopicUIPanel::ChooseExit>()));
 }
 
 void TopicUIPanel::OnEnter() {
@@ -143,11 +137,11 @@ void TopicUIPanel::OnEnter() {
 
     EventArgs.notification = "";
     GameManager::GetInstance().SendMsg(BranchID_GameManager::GetLanguage, EventArgs);
-    registerHandlers(true);
+    registerHandlers();
 }
 
 void TopicUIPanel::OnExit() {
-    registerHandlers(false);
+    handlers_.clear();
     sendOwn(TopicBranch::UnLoad);
 }
 

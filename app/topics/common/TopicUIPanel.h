@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/core/EventArgs.h"
 #include "app/shell/UI_Plane.h"
 #include "common/FamilyStyle.h"
 #include "common/TopicManager.h"
 #include "engine/Routine.h"
+#include "engine/Subscription.h"
 
 namespace globelens {
 
@@ -44,10 +46,12 @@ class TopicUIPanel : public UI_Plane {
     void playClip(int clip);
     void stopChannel();
     void sendOwn(TopicBranch branch) { area().SendMsg(branch, EventArgs); }
-    void registerHandlers(bool add);
+    void registerHandlers();
 
     TopicArea area_;
     PanelDifferences differences_;
+    // The handlers registered at OnEnter, which OnExit (or the end of this panel) removes.
+    std::vector<engine::Subscription> handlers_;
 };
 
 }  // namespace globelens

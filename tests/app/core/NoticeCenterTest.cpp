@@ -215,4 +215,26 @@ TEST_F(NoticeCenterTest, HandlersSeeTheSendersPayloadNotACopy) {
     EXPECT_EQ(seen, &args);
 }
 
+// A connection registers like AddEventListenter and removes that handler when it goes; one that
+// outlives its notice center leaves the next one alone.
+TEST_F(NoticeCenterTest, ConnectionsRemoveTheirHandlerWhenTheyGo) {
+    Probe a(trace, "A"), b(trace, "B");
+    {
+        engine::Subscription first = nc().Connect(1200, 4, a.h());
+        nc().AddEventListenter(1200, 4, b.h());
+        engine::Subscription again = nc().Connect(1200, 4, a.h());
+        send();
+        EXPECT_EQ(trace, (std::vector<std::string>{"A:<none>", "B:<none>", "A:<none>"}));
+        again.reset();
+        EXPECT_EQ(nc().handlerCount(1200, 4), 2u);
+    }
+    EXPECT_EQ(nc().handlerCount(1200, 4), 1u);  // only B, registered by hand
+
+    engine::Subscription stale = nc().Connect(1300, 4, a.h());
+    NoticeCenter::resetForTests();
+    nc().AddEventListenter(1300, 4, a.h());
+    stale.reset();
+    EXPECT_EQ(nc().handlerCount(1300, 4), 1u);
+}
+
 }  // namespace

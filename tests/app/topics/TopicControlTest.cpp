@@ -135,6 +135,20 @@ TEST_F(JQScene, LeavingRemovesEveryHandlerAndLoadsTheChooser) {
     EXPECT_EQ(Scene_Manager::GetInstance().Scenename, "Choose");
 }
 
+// A scene that ends without its plane being popped (so without UnLoad) leaves no handler of its
+// controller or panel behind.
+TEST_F(JQScene, TheControllerAndPanelTakeTheirHandlersWithThem) {
+    press("EnterBtn");
+    send(B::Choose, "A");
+    press("PhotoBtn");
+    press("PhotoExitBtn");
+    eng->destroy(control->node());
+    eng->destroy(*eng->find("JQ"));
+    eng->run(1);
+    for (std::uint32_t b = 0; b < 8; ++b)
+        EXPECT_FALSE(NoticeCenter::GetInstance().HasEventListener(1200, b)) << b;
+}
+
 TEST_F(JQScene, ModeAndChoiceOutliveTheScene) {
     found();
     send(B::Choose, "A");

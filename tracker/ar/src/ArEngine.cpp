@@ -78,6 +78,30 @@ bool ArEngine::removePauseHandler(HandlerId id) {
     return removeHandler(pauseHandlers_, id);
 }
 
+engine::Subscription ArEngine::onInitialised(std::function<void()> handler) {
+    const HandlerId id = addInitialisedHandler(std::move(handler));
+    return engine::Subscription([this, life = lifeline(), id] {
+        if (life.alive())
+            removeInitialisedHandler(id);
+    });
+}
+
+engine::Subscription ArEngine::onStarted(std::function<void()> handler) {
+    const HandlerId id = addStartedHandler(std::move(handler));
+    return engine::Subscription([this, life = lifeline(), id] {
+        if (life.alive())
+            removeStartedHandler(id);
+    });
+}
+
+engine::Subscription ArEngine::onPause(std::function<void(bool)> handler) {
+    const HandlerId id = addPauseHandler(std::move(handler));
+    return engine::Subscription([this, life = lifeline(), id] {
+        if (life.alive())
+            removePauseHandler(id);
+    });
+}
+
 void ArEngine::setPaused(bool paused) {
     if (paused == paused_)
         return;

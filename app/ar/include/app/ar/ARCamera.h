@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/Component.h"
+#include "engine/Subscription.h"
 
 namespace globelens {
 
@@ -13,7 +12,7 @@ class ARCamera : public engine::Component {
     void onDestroy() override;
 
   private:
-    std::uint64_t pauseHandler_ = 0;
+    engine::Subscription pause_;
 };
 
 }  // namespace globelens

@@ -87,8 +87,8 @@ class ImageTargetManager : public engine::Component {
     static tracker::ArDataset* activeDatasetOf(tracker::ObjectTracker& tracker,
                                                const std::string& xmlPath);
 
-    tracker::ArEngine::HandlerId initialisedHandler_ = 0;
-    tracker::ArEngine::HandlerId startedHandler_ = 0;
+    engine::Subscription initialised_;
+    engine::Subscription started_;
     std::optional<Failure> failure_;
 };
 

@@ -52,6 +52,11 @@ class ManagerBase : public engine::Tracked {
     void RegistMsg(B BranchID, const NoticeDelegate& lister) {
         NoticeCenter::GetInstance().AddEventListenter(manager, key(BranchID), lister);
     }
+    // RegistMsg whose removal is held by the result, so the holder's lifetime ends it.
+    template <typename B>
+    [[nodiscard]] engine::Subscription Connect(B BranchID, const NoticeDelegate& lister) {
+        return NoticeCenter::GetInstance().Connect(manager, key(BranchID), lister);
+    }
     template <typename B>
     void RemoveMsg(B BranchID, const NoticeDelegate& lister) {
         NoticeCenter::GetInstance().RemoveEventListenter(manager, key(BranchID), lister);

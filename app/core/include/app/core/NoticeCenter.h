@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "app/core/NoticeDelegate.h"
+#include "engine/Lifeline.h"
+#include "engine/Subscription.h"
 
 namespace globelens {
 
 // The process-wide message bus: handlers registered under (manager id, branch id) run at once,
 // in registration order, inside the send. A failure in a handler is not caught: it ends the
 // dispatch and reaches the sender.
-class NoticeCenter {
+class NoticeCenter : public engine::Tracked {
   public:
     // A key's handlers. A dispatch in progress keeps calling the range it started with: an
     // add appends past that range into room the list already has (so nothing it calls moves),
@@ -39,6 +41,10 @@ class NoticeCenter {
                            const NoticeDelegate& listener);
     void RemoveEventListenter(std::uint32_t ManagerID, std::uint32_t BranchID,
                               const NoticeDelegate& listener);
+    // AddEventListenter, with the removal held by the result: the handler stays registered
+    // until the subscription is reset or destroyed (or this instance goes).
+    [[nodiscard]] engine::Subscription Connect(std::uint32_t ManagerID, std::uint32_t BranchID,
+                                               const NoticeDelegate& listener);
     // The send forms are inline: they are the bus's hot path.
     void PostDispatchEvent(std::uint32_t ManagerID, std::uint32_t BranchID, Notice& notice) {
         SendSlot* slot = find(ManagerID, BranchID);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Lifeline.h"
+#include "engine/Subscription.h"
 #include "engine/System.h"
 #include "tracker/ar/CameraPicture.h"
 #include "tracker/ar/FocusMode.h"
@@ -32,7 +34,7 @@ class ImageTarget;
 // (AR camera off, pause) the targets it saw are lost at the next frame. All notifications
 // arrive early in a frame, after the components enabled since the last frame have started (so a
 // new scene's handlers are registered), except pause, which comes at once.
-class ArEngine : public engine::System {
+class ArEngine : public engine::System, public engine::Tracked {
   public:
     using HandlerId = std::uint64_t;
 
@@ -69,6 +71,11 @@ class ArEngine : public engine::System {
     // stopped or started again.
     HandlerId addPauseHandler(std::function<void(bool paused)> handler);
     bool removePauseHandler(HandlerId id);
+    // The same, with the removal held by the result: the handler goes when the subscription
+    // is reset or destroyed (nothing once this engine is gone).
+    [[nodiscard]] engine::Subscription onInitialised(std::function<void()> handler);
+    [[nodiscard]] engine::Subscription onStarted(std::function<void()> handler);
+    [[nodiscard]] engine::Subscription onPause(std::function<void(bool paused)> handler);
 
     // The front end tells of the app going to the background and back.
     void setPaused(bool paused);
