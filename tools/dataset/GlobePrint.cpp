@@ -102,16 +102,21 @@ void drawPiece(PdfPages& pdf, const GlobePrint& print, std::size_t piece, PointM
     }
     pdf.polygon(place.page(g.outline(piece)), std::nullopt, kInk, 0.25);
     // Labels on the tabs, which end up hidden under the neighbouring piece.
+    // Text fits the tab it is printed on.
+    const double label = std::min(2.6, 0.6 * g.tabMm());
     const std::string next = g.name(g.north(piece) ? (piece + 1) % g.gores()
                                                    : g.gores() + (g.gore(piece) + 1) % g.gores());
     const double y = 0.3 * g.lengthMm();
-    const PointMm at = place.page({g.halfWidthMm(y) + 0.5 * g.tabMm() + 1.0, y});
-    pdf.text(at, g.name(piece) + ": glue under " + next, 2.6, TextAlign::Centre, kInk, true,
+    // Turned along the edge, the letters stand towards the gore on northern pieces and away
+    // from it on southern ones: shift the baseline so that they sit in the middle of the tab.
+    const double baseline = (g.north(piece) ? 0.35 : -0.35) * label;
+    const PointMm at = place.page({g.halfWidthMm(y) + 0.5 * g.tabMm() + baseline, y});
+    pdf.text(at, g.name(piece) + ": glue under " + next, label, TextAlign::Centre, kInk, true,
              g.north(piece) ? -90.0 : 90.0);
     if (g.north(piece)) {
         const std::string south = g.name(g.gores() + static_cast<std::size_t>(g.gore(piece)));
-        pdf.text(place.page({0.0, -0.5 * g.tabMm() - 1.0}), "glue " + south + " here", 2.6,
-                 TextAlign::Centre, kInk, true);
+        pdf.text(place.page({0.0, -0.5 * g.tabMm() - 0.35 * label}), "glue " + south + " here",
+                 label, TextAlign::Centre, kInk, true);
     }
 }
 
@@ -271,6 +276,8 @@ GlobePrint makeGlobePrint(const GlobeLayout& layout, const Image& map,
     }
     const double diameter =
         options.diameterMetres > 0.0 ? options.diameterMetres : layout.diameter();
+    // Narrow gores (small globes, many gores) get narrower tabs.
+    const double tab = std::min(kTabMm, 0.35 * 500.0 * diameter * std::numbers::pi / options.gores);
     std::vector<GlobeSurface::Sticker> stickers;
     for (const GlobeTarget& t : layout.variants()[options.variant].targets) {
         stickers.push_back({t, loadPicture(pictures, t.name)});
@@ -279,7 +286,7 @@ GlobePrint makeGlobePrint(const GlobeLayout& layout, const Image& map,
                      options.variant,
                      diameter,
                      diameter / layout.diameter(),
-                     GoreLayout(options.gores, 500.0 * diameter, kTabMm),
+                     GoreLayout(options.gores, 500.0 * diameter, tab),
                      {}};
     const GlobeSurface surface(map, std::move(stickers), 0.5 * diameter, print.widthScale);
     for (std::size_t p = 0; p < print.gores.pieceCount(); ++p) {
