@@ -34,7 +34,7 @@ tracker::Frame distort(const tracker::Frame& frame, const tracker::Intrinsics& k
 // A target near the edge of a wide lens's picture, where the barrel bends it most: with the
 // lens's distortion given, the pose is as good as through an undistorted lens; without it, the
 // pose is off.
-TEST(LensDistortion, IsUndoneForThePoseWhereItIsGiven) {
+TEST(CameraModel, LensDistortionIsUndoneForThePoseWhereItIsGiven) {
     tracker::Intrinsics lens = tracker::Intrinsics::fromFieldOfView(640, 480, 60.0);
     lens.distortion = {-0.3, 0.1, 0.0, 0.0, 0.0};
     const tracker::Pose truth = scenes::viewPose(0.12, 25.0, 30.0, 10.0, 0.22, 0.12);
@@ -65,6 +65,25 @@ TEST(LensDistortion, IsUndoneForThePoseWhereItIsGiven) {
         "pose off by %.2f%% and %.2f deg with the distortion, %.2f%% and %.2f deg without\n",
         100 * errors[0].translation, errors[0].rotationDegrees, 100 * errors[1].translation,
         errors[1].rotationDegrees);
+}
+
+// A model made at twice the frames' size: scaled to them, the distance comes out right (it
+// would be twice the true one unscaled).
+TEST(CameraModel, IntrinsicsForAnotherPictureSizeAreScaledToTheFrames) {
+    const tracker::Pose truth = scenes::viewPose(0.15, 20.0, 60.0, 0.0);
+    auto camera = scenes::clutteredCamera(2, 5);
+    camera->addTarget(scenes::targetPicture(5), scenes::kTargetWidth,
+                      [truth](std::uint64_t) { return std::optional<tracker::Pose>(truth); });
+    tracker::TrackerConfig config;
+    config.intrinsics = tracker::Intrinsics::fromFieldOfView(1280, 960, 60.0);
+    tracker::ImageTracker t(config);
+    t.activateDataset(t.addDataset(scenes::quorvane()));
+    for (std::uint64_t i = 0; i < 4; ++i) {
+        t.processFrame(camera->render(i));
+    }
+    const auto state = t.targetState("5");
+    ASSERT_TRUE(state);
+    EXPECT_LT(scenes::poseError(state->rawPose, truth).translation, 0.01);
 }
 
 }  // namespace
