@@ -10,6 +10,7 @@
 #include "app/ar/GlobeAnchor.h"
 #include "app/ar/ImageTrackableEventHandler.h"
 #include "app/shell/GameControl.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -178,7 +179,11 @@ engine::Routine ImageTargetManager::DownloadDataSet() {
     }
 
     std::error_code error;
-    std::filesystem::create_directories(path, error);
+    try {
+        engine::createPrivateFolders(path);
+    } catch (const std::filesystem::filesystem_error& e) {
+        error = e.code();
+    }
     if (error) {
         engine::Log::error("cannot create the dataset folder " + path + ": " + error.message());
         fail({"无法保存识别数据：" + error.message(),

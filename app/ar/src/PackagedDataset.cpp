@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ReplaceFile.h"
+#include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -39,7 +40,7 @@ void storePackagedDataset(const engine::Resources& resources, const std::filesys
     fs::path dat = *xml;
     dat.replace_extension(".dat");
     try {
-        fs::create_directories(folder);
+        engine::createPrivateFolders(folder);
         replaceFile(folder / "Quorvane.dat", readBytes(dat));
         // Where the targets sit on the globe goes with the pair.
         fs::path layout = *xml;

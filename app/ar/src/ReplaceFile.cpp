@@ -50,7 +50,12 @@ void replaceFile(const std::filesystem::path& target, std::span<const std::uint8
     name += ".download";
     const std::filesystem::path temp = target.parent_path() / name;
     try {
-        Descriptor file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+        // Our own new file: a stale temporary (or anything planted there) goes first, and the
+        // open refuses a link or a file that appears meanwhile.
+        if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+            fail("cannot remove the stale", temp);
+        Descriptor file{
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
         if (file.fd < 0)
             fail("cannot create", temp);
         writeAll(file.fd, bytes, temp);

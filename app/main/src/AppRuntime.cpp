@@ -10,9 +10,11 @@
 #include "app/ar/PackagedDataset.h"
 #include "app/core/SingletonRegistry.h"
 #include "app/input/InputComponentTypes.h"
+#include "app/shell/GameControl.h"
 #include "app/shell/MenuComponentTypes.h"
 #include "app/shell/ShellComponentTypes.h"
 #include "common/TopicComponentTypes.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/LinkOpener.h"
 #include "engine/Log.h"
@@ -55,8 +57,16 @@ AppRuntime::AppRuntime(AppOptions options)
     eng.provide(resources);
     const RuntimeLimits limits = RuntimeLimits::read(*resources);
     engine::setMaxPictureSide(limits.maxPictureSide);
-    std::filesystem::create_directories(options_.dataDir);
-    eng.provide(std::make_shared<engine::Preferences>(options_.dataDir));
+    engine::createPrivateFolders(options_.dataDir);
+    auto preferences = std::make_shared<engine::Preferences>(options_.dataDir);
+    // A full disk or a folder that cannot be written costs the settings' persistence, not the
+    // run: the values hold in memory and the user is told once.
+    preferences->setFailureHandler([](const std::system_error& e) {
+        engine::Log::error(std::string("settings cannot be saved: ") + e.what());
+        if (GameControl* control = GameControl::find())
+            control->noteUnsavedSettings();
+    });
+    eng.provide(preferences);
     // The dataset is downloaded into the data folder: the packaged assets are not writable.
     eng.provide(std::make_shared<DatasetSettings>(
         options_.headless

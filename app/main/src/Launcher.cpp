@@ -16,6 +16,7 @@
 #include "app/main/ScriptError.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/FolderLock.h"
 #include "engine/Log.h"
 #include "engine/platform/HeadlessFrontEnd.h"
 #include "engine/platform/WindowFrontEnd.h"
@@ -149,11 +150,18 @@ int launch(std::span<const char* const> arguments, std::ostream& out, std::ostre
 
     std::filesystem::path assets;
     std::filesystem::path dataDir;
+    // Held for the whole run: two instances on one folder would overwrite each other's files.
+    std::optional<engine::FolderLock> lock;
     try {
         assets = line.assets.value_or(defaultAssets());
         dataDir = engine::userDataFolder("globelens", line.dataDir);
         checkAssetsFolder(assets);
         prepareDataFolder(dataDir);
+        lock = engine::FolderLock::tryLock(dataDir);
+        if (!lock)
+            throw LaunchError("the data folder " + dataDir.string() +
+                              " is in use by another globelens");
+        checkRoomForFirstLaunch(dataDir, firstLaunchBytes(assets));
         if (line.script && !std::filesystem::is_regular_file(*line.script))
             throw LaunchError("the script " + line.script->string() + " does not exist");
     } catch (const std::exception& e) {

@@ -63,6 +63,8 @@ void GameControl::onEnable() {
 }
 
 void GameControl::onStart() {
+    if (preferences().unsaved())
+        noteUnsavedSettings();
     EventArgs.notification = "Main";
     Scene_Manager::GetInstance().SendMsg(BranchID_SenceManager::LoadScene, EventArgs);
 }
@@ -184,6 +186,14 @@ void GameControl::EixtDetection() {
         CountDown = 0;
         IsTiming = false;
     }
+}
+
+void GameControl::noteUnsavedSettings() {
+    if (unsavedNoted_)
+        return;
+    unsavedNoted_ = true;
+    showTip(
+        std::string(preferences().getInt(LanguageStr, 0) == 1 ? kUnsavedTipEnglish : kUnsavedTip));
 }
 
 void GameControl::showTip(std::string text) {

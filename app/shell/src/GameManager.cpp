@@ -10,10 +10,7 @@ engine::Preferences& preferences() {
 }
 
 int storedInt(const std::string& key, int fallback) {
-    auto& prefs = preferences();
-    if (!prefs.hasKey(key))
-        prefs.setInt(key, fallback);
-    return prefs.getInt(key, fallback);
+    return preferences().getInt(key, fallback);
 }
 
 int GameManager::GetAudio() {
@@ -36,10 +33,7 @@ int GameManager::GetAuth() {
 }
 
 std::string GameManager::GetChoose() {
-    auto& prefs = preferences();
-    if (!prefs.hasKey(ChooseStr))
-        prefs.setString(ChooseStr, "");
-    return prefs.getString(ChooseStr, "");
+    return preferences().getString(ChooseStr, "");
 }
 
 }  // namespace globelens

@@ -1,11 +1,14 @@
 #include "engine/DataFolder.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace engine {
@@ -36,6 +39,21 @@ std::filesystem::path userDataFolder(std::string_view appName,
         dataHome && std::filesystem::path(dataHome).is_absolute())
         return std::filesystem::path(dataHome) / appName;
     return homeFolder() / ".local" / "share" / appName;
+}
+
+bool createPrivateFolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error))
+        return false;
+    if (folder.has_parent_path() && folder.parent_path() != folder)
+        createPrivateFolders(folder.parent_path());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw std::filesystem::filesystem_error("cannot create the folder", folder,
+                                                std::error_code(errno, std::generic_category()));
+    if (!std::filesystem::is_directory(folder, error))
+        throw std::filesystem::filesystem_error("cannot create the folder, a file is there", folder,
+                                                std::make_error_code(std::errc::not_a_directory));
+    return true;
 }
 
 std::optional<std::filesystem::path> dataDirArgument(std::span<const char* const> arguments) {

@@ -14,6 +14,7 @@
 
 #include "FileDescriptor.h"
 #include "FileRead.h"
+#include "engine/DataFolder.h"
 #include "engine/Json.h"
 #include "engine/JsonQuote.h"
 #include "engine/Log.h"
@@ -40,7 +41,12 @@ void syncFolder(const std::filesystem::path& folder) {
 
 // Writes and syncs the whole file; on failure the partial file is removed.
 void writeSynced(const std::filesystem::path& path, std::string_view content) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    // A fresh file of our own: whatever stands at the name (a stale temporary, a planted link)
+    // goes first, and the open refuses anything that appears there meanwhile.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throwErrno(errno, "cannot remove the stale " + path.string());
+    FileDescriptor fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.get() < 0)
         throwErrno(errno, "cannot create " + path.string());
     const auto fail = [&](const char* what) {
@@ -295,9 +301,25 @@ void Preferences::store(std::string_view key, Value value) {
 }
 
 void Preferences::commit(Map next) {
+    if (!failureHandler_) {
+        write(std::move(next));
+        return;
+    }
+    try {
+        write(next);
+        unsaved_ = false;
+    } catch (const std::system_error& e) {
+        const bool first = !unsaved_;
+        values_ = std::move(next);
+        unsaved_ = true;
+        if (first)
+            failureHandler_(e);
+    }
+}
+
+void Preferences::write(Map next) {
     const std::string content = serialize(next);
-    const bool createdFolder = std::filesystem::create_directories(folder_);
-    if (createdFolder)
+    if (createPrivateFolders(folder_))
         syncFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
 
     const auto temp = std::filesystem::path(file_.string() + ".tmp");

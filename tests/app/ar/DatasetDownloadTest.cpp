@@ -36,6 +36,25 @@ TEST_F(DownloadTest, FirstRunFetchesDatThenXmlStoresThemAndLoadsAndBinds) {
     EXPECT_EQ(backend->focusMode(), tracker::FocusMode::ContinuousAuto);
 }
 
+// Temporary names are made afresh: a link planted at one is removed, never written through.
+TEST_F(DownloadTest, StoredFilesAreTheUsersOnlyAndNoLinkIsFollowed) {
+    namespace fs = std::filesystem;
+    serve(kTargets);
+    fs::create_directories(folder());
+    const fs::path victim = data.path() / "victim";
+    std::ofstream(victim) << "keep me";
+    fs::create_symlink(victim, folder() / ".Quorvane.dat.download");
+    fs::create_symlink(victim, folder() / ".Quorvane.xml.download");
+    boot();
+    ASSERT_TRUE(runUntil([&] { return manager->m_isLoaded; }));
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_EQ(readFile(localDat()), datasetDat());
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"Quorvane.dat", "Quorvane.xml"}));
+    for (const fs::path& file : {localDat(), localXml()})
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << file;
+}
+
 TEST_F(DownloadTest, ThePackagedPairServedAsIsBindsAllItsTargets) {
     const std::filesystem::path packaged = std::filesystem::path(GLOBELENS_ASSETS_DIR) / "Tracking";
     const auto dat = readFile(packaged / "Quorvane.dat");

@@ -175,12 +175,12 @@ TEST_F(Scenes, UnknownSceneNameIsLoggedAndNothingHappens) {
 
 struct Settings : ShellFixture {};
 
-TEST_F(Settings, GettersCreateMissingKeysWithDefaults) {
+TEST_F(Settings, GettersGiveDefaultsForMissingKeysWithoutWriting) {
     auto& gm = GameManager::GetInstance();
     EXPECT_EQ(gm.manager, 0u);
     EXPECT_FALSE(prefs().hasKey("Audio"));
     EXPECT_EQ(gm.GetAudio(), 1);
-    EXPECT_TRUE(prefs().hasKey("Audio"));
+    EXPECT_FALSE(prefs().hasKey("Audio"));
     EXPECT_EQ(gm.GetEffect(), 1);
     EXPECT_EQ(gm.GetLanguage(), 0);
     EXPECT_EQ(gm.GetChoose(), "");
@@ -189,9 +189,10 @@ TEST_F(Settings, GettersCreateMissingKeysWithDefaults) {
     EXPECT_EQ(gm.GetAuth(), 0);
     prefs().setInt("Audio", 0);
     EXPECT_EQ(gm.GetAudio(), 0);
+    EXPECT_EQ(prefs().size(), 1u);
     // Stored across runs: a new store over the same folder reads the same values.
     engine::Preferences again(data.path());
-    EXPECT_EQ(again.getInt("Question", -1), 1);
+    EXPECT_EQ(again.getInt("Audio", -1), 0);
 }
 
 }  // namespace

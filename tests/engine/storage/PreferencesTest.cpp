@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cmath>
@@ -312,6 +313,63 @@ TEST_F(PreferencesTest, FailedWriteThrowsAndChangesNothing) {
     auto preferences = open();
     EXPECT_THROW(preferences.setInt("Audio", 0), std::system_error);
     EXPECT_FALSE(preferences.hasKey("Audio"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(PreferencesTest, WithAFailureHandlerAFailedWriteKeepsTheValueAndReportsOnce) {
+    temp_.write("data", "not a folder");
+    auto preferences = open();
+    std::vector<std::string> failures;
+    preferences.setFailureHandler(
+        [&](const std::system_error& e) { failures.emplace_back(e.what()); });
+    preferences.setInt("Audio", 0);
+    preferences.setString("Choose", "JQ");
+    EXPECT_EQ(preferences.getInt("Audio", 1), 0);
+    EXPECT_EQ(preferences.getString("Choose"), "JQ");
+    EXPECT_TRUE(preferences.unsaved());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_THAT(failures[0], HasSubstr("data"));
+
+    // Room again: the next write stores everything memory holds.
+    std::filesystem::remove(temp_.path() / "data");
+    preferences.setInt("Earth", 2);
+    EXPECT_FALSE(preferences.unsaved());
+    const auto again = open();
+    EXPECT_EQ(again.getInt("Audio", 1), 0);
+    EXPECT_EQ(again.getString("Choose"), "JQ");
+    EXPECT_EQ(again.getInt("Earth", 0), 2);
+    // A later failure is reported again.
+    std::filesystem::create_directory(folder() / "preferences.json.tmp");
+    temp_.write("data/GlobeLens/preferences.json.tmp/x", "in the way");
+    preferences.setInt("Earth", 1);
+    EXPECT_EQ(failures.size(), 2u);
+    EXPECT_EQ(preferences.getInt("Earth", 0), 1);
+}
+
+TEST_F(PreferencesTest, TheTemporaryFileIsNeverOpenedThroughALink) {
+    auto preferences = open();
+    preferences.setInt("Audio", 1);
+    temp_.write("victim", "keep me");
+    std::filesystem::create_symlink(temp_.path() / "victim", folder() / "preferences.json.tmp");
+    preferences.setInt("Audio", 0);
+    EXPECT_EQ(readAll(temp_.path() / "victim"), "keep me");
+    EXPECT_EQ(open().getInt("Audio", 1), 0);
+}
+
+TEST_F(PreferencesTest, TheFolderIsPrivateAndTheStoreTheUsersOnlyWhateverTheUmask) {
+    const mode_t previous = ::umask(0);
+    auto preferences = open();
+    preferences.setInt("Audio", 1);
+    ::umask(previous);
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(folder()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder().parent_path()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(file()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ namespace engine {
 std::filesystem::path userDataFolder(
     std::string_view appName, const std::optional<std::filesystem::path>& explicitFolder = {});
 
+// Creates `folder` and any missing parents as private folders (0700, whatever the umask).
+// Returns whether anything was created; throws std::filesystem::filesystem_error.
+bool createPrivateFolders(const std::filesystem::path& folder);
+
 // The value of "--data-dir DIR" or "--data-dir=DIR" among the arguments (argv without argv[0] or
 // with it; the last occurrence wins). Throws std::invalid_argument when the value is missing.
 std::optional<std::filesystem::path> dataDirArgument(std::span<const char* const> arguments);

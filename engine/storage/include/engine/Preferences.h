@@ -21,7 +21,8 @@ namespace engine {
 // written and synced, renamed over the store, and the folder is synced; a crash at any point leaves
 // either the old or the new store. A store that cannot be read is moved aside to
 // "<file>.broken-<n>" with an error in the log, and the run goes on with no values. A temporary
-// file left by a crash is removed when the store is loaded.
+// file left by a crash is removed when the store is loaded. The folder is made private (0700)
+// and the file is only the user's (0600); the temporary file is never opened through a link.
 //
 // Main thread only. Writing a value equal to the stored one (same type) does not touch the file.
 class Preferences {
@@ -53,6 +54,8 @@ class Preferences {
     // (std::invalid_argument otherwise); floats may be infinite or NaN. A write that fails before
     // the store file is replaced throws std::system_error and changes nothing; once it is
     // replaced, memory holds the new value even if syncing the folder then fails (and throws).
+    // With a failure handler set, a failed write throws nothing: memory holds the new value
+    // (written with the next write that succeeds) and the handler hears of the failure.
     void setInt(std::string_view key, std::int32_t value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
@@ -67,6 +70,13 @@ class Preferences {
     using WriteHook = std::function<void(WriteStep)>;
     void setWriteHook(WriteHook hook) { hook_ = std::move(hook); }
 
+    // Called for a write that fails after the last one succeeded (a full disk fails every write;
+    // the handler hears of the first). Runs inside the setter.
+    using FailureHandler = std::function<void(const std::system_error&)>;
+    void setFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
+    // Some value in memory is not in the store file.
+    bool unsaved() const { return unsaved_; }
+
   private:
     using Map = std::map<std::string, Value, std::less<>>;
 
@@ -74,11 +84,14 @@ class Preferences {
     void moveAside(const std::string& reason);
     void store(std::string_view key, Value value);
     void commit(Map next);
+    void write(Map next);
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
     Map values_;
     WriteHook hook_;
+    FailureHandler failureHandler_;
+    bool unsaved_ = false;
 };
 
 }  // namespace engine

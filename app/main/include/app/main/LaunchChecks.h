@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 
@@ -15,7 +16,16 @@ class LaunchError : public std::runtime_error {
 // plane table and templates, the music and the click.
 void checkAssetsFolder(const std::filesystem::path& assets);
 
-// Creates the data folder if needed and makes sure files can be written in it.
+// Creates the data folder if needed (private to the user) and makes sure files can be written
+// in it.
 void prepareDataFolder(const std::filesystem::path& dataDir);
+
+// What the first launch writes into the data folder: the tracking dataset, which comes with the
+// package, and room for the settings and a screenshot.
+constexpr std::uintmax_t kFirstLaunchMargin = 8u << 20;
+std::uintmax_t firstLaunchBytes(const std::filesystem::path& assets);
+// Before the first launch (no dataset stored yet), the data folder's file system must have
+// `needed` bytes free.
+void checkRoomForFirstLaunch(const std::filesystem::path& dataDir, std::uintmax_t needed);
 
 }  // namespace globelens

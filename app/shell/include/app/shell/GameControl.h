@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/core/EventArgs.h"
 #include "app/shell/GameManager.h"
@@ -39,11 +40,20 @@ class GameControl : public GameBase, public SettingKeys {
     // The one global control of the run, or null before the start scene is up.
     static GameControl* find();
 
+    // Tells the user, once a run, that changed settings are kept only until the app ends.
+    void noteUnsavedSettings();
+    static constexpr std::string_view kUnsavedTip = "设置无法保存：磁盘已满或文件夹不可写";
+    static constexpr std::string_view kUnsavedTipEnglish =
+        "Settings cannot be saved: the disk is full or the folder is not writable";
+
   protected:
     void onEnable() override;
     void onStart() override;
     void onUpdate() override;
     void onDestroy() override;
+
+  private:
+    bool unsavedNoted_ = false;
 };
 
 // The decimal integer a text spells (surrounding spaces and a sign allowed); throws otherwise.

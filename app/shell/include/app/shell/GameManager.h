@@ -25,7 +25,8 @@ struct SettingKeys {
     std::string CameraFieldOfViewStr = "CameraFieldOfView";
 };
 
-// The stored settings: getters that create a missing key with its default.
+// The stored settings: getters that give a missing key's default. They never write: reading
+// cannot fail for want of room.
 class GameManager final : public Manager<GameManager>, public SettingKeys {
   public:
     bool isExit = false;
@@ -49,7 +50,7 @@ using GameBase = MemberBase<GameManager>;
 // The engine's preference store, which holds the settings.
 engine::Preferences& preferences();
 
-// The stored integer under `key`, first storing `fallback` when the key is absent.
+// The stored integer under `key`, or `fallback` when the key is absent.
 int storedInt(const std::string& key, int fallback);
 
 }  // namespace globelens
