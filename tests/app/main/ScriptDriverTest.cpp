@@ -81,7 +81,7 @@ TEST_F(Script, AFailureNamesTheLineTheCommandAndWhatWasFound) {
          "t.script:1: wait-scene: expected the scene \"Choose\" within 0.5 s, "
          "found \"Main\""},
         {"wait-scene Main\nexpect-pref Auth 1",
-         "t.script:2: expect-pref: expected \"Auth\" = \"1\", found \"0\""},
+         "t.script:2: expect-pref: expected \"Auth\" = \"1\", found it absent"},
         {"wait-scene Main\nexpect-pref Earth 1",
          "t.script:2: expect-pref: expected \"Earth\" = \"1\", found it absent"},
         {"wait-scene Main\nexpect-audio BGM paused",

@@ -54,7 +54,8 @@ TEST_F(MainMenu, DecliningQuitsAndTheNextLaunchAsksAgain) {
     // The app quits on the finger going down: the release never comes.
     EXPECT_THROW(op->tap("DisagreenBtn"), AppQuit);
     EXPECT_TRUE(eng().quitRequested());
-    EXPECT_EQ(pref("Auth"), 0);
+    // Nothing accepted, nothing stored: showing the agreement read the setting without writing.
+    EXPECT_FALSE(prefs().hasKey("Auth"));
     relaunch();
     EXPECT_TRUE(shown("AgreementPanel"));
 }
