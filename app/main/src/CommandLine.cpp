@@ -38,9 +38,9 @@ double rate(const std::string& text) {
     double v = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() ||
-        !std::isfinite(v) || v <= 0 || v > 1000)
-        throw UsageError("--fps needs a number of frames a second above 0 and up to 1000, not \"" +
-                         text + "\"");
+        !std::isfinite(v) || v < 1 || v > 1000)
+        throw UsageError("--fps needs a number of frames a second from 1 to 1000, not \"" + text +
+                         "\"");
     return v;
 }
 
@@ -125,8 +125,9 @@ const char* CommandLine::usage() {
            "  --assets DIR       the packaged assets (default: the ones the program came with)\n"
            "  --log FILE         write the log to FILE as well as to standard error\n"
            "  --script FILE      run a journey script (see docs/scripts.md), then end\n"
-           "  --fps N            frames a second of the virtual clock (default 60)\n"
-           "  --max-frames N     end the run after N frames\n"
+           "  --fps N            frames a second, 1 to 1000 (default 60)\n"
+           "  --max-frames N     end the run after N frames (a script run: 216000 unless\n"
+           "                     given)\n"
            "  --camera KIND      what tracking looks through: webcam (the default in a window),\n"
            "                     synthetic (the packaged targets shown in turn) or scripted\n"
            "  --camera-device D  which webcam: its number (default 0) or its device path\n"

@@ -1,17 +1,17 @@
 #include "app/main/Launcher.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
-#include <thread>
 
 #include "app/main/AppOperator.h"
 #include "app/main/AppRuntime.h"
 #include "app/main/CommandLine.h"
+#include "app/main/FramePacer.h"
 #include "app/main/LaunchChecks.h"
+#include "app/main/PackageCheck.h"
 #include "app/main/ScriptDriver.h"
 #include "app/main/ScriptError.h"
 #include "engine/DataFolder.h"
@@ -202,11 +202,14 @@ int launch(std::span<const char* const> arguments, std::ostream& out, std::ostre
     try {
         Run run;
         open(run, line, assets, dataDir, err);
+        checkPackagedContent(*run.app);
         auto& eng = run.app->engine();
         AppOperator op(eng);
-        op.setFrameLimit(line.maxFrames);
-        const auto framePeriod = std::chrono::duration<double>(1.0 / line.fps);
-        auto nextFrame = std::chrono::steady_clock::now();
+        // A script that never ends (a wait of 1e308 seconds) still ends.
+        op.setFrameLimit(line.maxFrames            ? line.maxFrames
+                         : line.script.has_value() ? CommandLine::kScriptFrameLimit
+                                                   : 0);
+        FramePacer pacer(line.fps);
         op.setStepper([&] {
             if (g_interrupted)
                 eng.quit();
@@ -215,11 +218,8 @@ int launch(std::span<const char* const> arguments, std::ostream& out, std::ostre
                 return;
             }
             eng.step();
-            if (run.paced) {
-                nextFrame +=
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(framePeriod);
-                std::this_thread::sleep_until(nextFrame);
-            }
+            if (run.paced)
+                pacer.waitForNextFrame(g_interrupted);
         });
         run.app->start();
         if (line.script) {
@@ -242,7 +242,7 @@ int launch(std::span<const char* const> arguments, std::ostream& out, std::ostre
                     op.step();
             } catch (const AppQuit&) {
             } catch (const ScriptError&) {
-                err << "globelens: stopped after " << line.maxFrames << " frames\n";
+                err << "globelens: stopped after " << op.framesRun() << " frames\n";
             }
         }
     } catch (const std::exception& e) {

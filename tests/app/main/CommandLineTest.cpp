@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/main/CommandLine.h"
+#include "app/main/FramePacer.h"
 
 using namespace globelens;
 
@@ -50,10 +51,12 @@ TEST(CommandLineTest, RefusesWhatCannotRunWithAMessageNamingIt) {
         {{"--colour"}, "unknown option \"--colour\" (see --help)"},
         {{"--script"}, "--script needs a value"},
         {{"--data-dir="}, "--data-dir needs a path"},
-        {{"--fps", "0"},
-         "--fps needs a number of frames a second above 0 and up to 1000, not \"0\""},
+        {{"--fps", "0"}, "--fps needs a number of frames a second from 1 to 1000, not \"0\""},
+        {{"--fps", "0.0001"},
+         "--fps needs a number of frames a second from 1 to 1000, not \"0.0001\""},
+        {{"--fps", "1001"}, "--fps needs a number of frames a second from 1 to 1000, not \"1001\""},
         {{"--fps", "60fps"},
-         "--fps needs a number of frames a second above 0 and up to 1000, not \"60fps\""},
+         "--fps needs a number of frames a second from 1 to 1000, not \"60fps\""},
         {{"--max-frames", "-3"}, "--max-frames needs a whole number above 0, not \"-3\""},
         {{"--max-frames", "1.5"}, "--max-frames needs a whole number above 0, not \"1.5\""},
         {{"--headless=yes"}, "--headless takes no value"},
@@ -79,3 +82,13 @@ TEST(CommandLineTest, RefusesWhatCannotRunWithAMessageNamingIt) {
 }
 
 }  // namespace
+
+// A stop request (SIGTERM, SIGINT) ends the wait for a frame, however slow the rate: the
+// slowest rate would otherwise wait a second.
+TEST(FramePacer, AStopRequestEndsTheWaitForTheNextFrame) {
+    globelens::FramePacer pacer(1.0);
+    std::atomic<bool> stop{true};
+    pacer.waitForNextFrame(stop);
+    pacer.waitForNextFrame(stop);
+    SUCCEED();
+}

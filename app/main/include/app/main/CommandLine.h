@@ -26,9 +26,12 @@ struct CommandLine {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> log;
     std::optional<std::filesystem::path> script;
+    // 1 to 1000.
     double fps = 60.0;
-    // 0: no limit.
+    // 0: no limit, but a script run stops at kScriptFrameLimit.
     std::uint64_t maxFrames = 0;
+    // An hour of game time at 60 frames a second.
+    static constexpr std::uint64_t kScriptFrameLimit = 216000;
     // What the AR engine looks through: "webcam", "synthetic" or "scripted"; unset: the webcam
     // in a window, the scripted back end headless.
     std::optional<std::string> camera;
