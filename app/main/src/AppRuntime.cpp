@@ -144,9 +144,13 @@ void AppRuntime::addArEngine() {
                                             webcamModel(options_.cameraIntrinsics,
                                                         engine_->service<engine::Preferences>()));
                 break;
-            case Tracking::Synthetic:
-                backend = makeSyntheticBackend(engine_->service<engine::Resources>());
+            case Tracking::Synthetic: {
+                SyntheticTracking synthetic =
+                    makeSyntheticTracking(engine_->service<engine::Resources>());
+                backend = std::move(synthetic.backend);
+                engine_->provide(std::move(synthetic.view));
                 break;
+            }
             case Tracking::Scripted:
                 scripted_ = std::make_shared<tracker::ScriptedBackend>();
                 backend = scripted_;

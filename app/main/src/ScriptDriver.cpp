@@ -10,6 +10,10 @@
 #include <optional>
 #include <sstream>
 
+#include "SyntheticView.h"
+#include "app/ar/DatasetSettings.h"
+#include "app/ar/GlobeAnchor.h"
+#include "app/ar/ImageTargetManager.h"
 #include "app/core/NoticeCenter.h"
 #include "app/main/AppOperator.h"
 #include "app/main/AppRuntime.h"
@@ -21,9 +25,12 @@
 #include "engine/Node.h"
 #include "engine/Preferences.h"
 #include "engine/ResidentMemory.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/PictureFit.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "tracker/ar/ArEngine.h"
@@ -97,6 +104,8 @@ const std::map<std::string, Shape, std::less<>>& commands() {
         {"wait-active", {1, 2, false}},
         {"expect-handlers", {1, 1, false}},
         {"measure", {1, 1, true}},
+        {"expect-lined-up", {3, 3, false}},
+        {"expect-on-target", {2, 2, false}},
     };
     return table;
 }
@@ -184,6 +193,69 @@ std::string fixed(double value, int digits) {
     out.precision(digits);
     out << value;
     return out.str();
+}
+
+std::string at(engine::Vec2 p) {
+    return "(" + fixed(p.x, 1) + ", " + fixed(p.y, 1) + ")";
+}
+
+const SyntheticView& syntheticView(engine::Engine& eng) {
+    const auto* view = eng.findService<SyntheticView>();
+    if (!view)
+        throw ScriptError("expected the synthetic camera (--camera synthetic), found another");
+    return *view;
+}
+
+// Where the screen shows the point x, y (metres from the centre, y down) of a printed target
+// in the synthetic camera's latest picture, from the bottom-left.
+engine::Vec2 shownOnScreen(engine::Engine& eng, const std::string& target, double x, double y) {
+    const SyntheticView& view = syntheticView(eng);
+    if (!view.find(target))
+        throw ScriptError("expected a target the synthetic camera shows, found " +
+                          inQuotes(target));
+    const auto pixel = view.pictureAt(target, x, y);
+    if (!pixel)
+        throw ScriptError("expected target " + inQuotes(target) +
+                          " in the camera picture, found it out of view");
+    const engine::Vec2 screen = eng.input().screenSize();
+    const engine::Vec2 top = engine::PictureFit::cover(view.pictureSize(), screen)
+                                 .toScreen(*pixel + engine::Vec2{0.5f, 0.5f});
+    return {top.x, screen.y - top.y};
+}
+
+// Where the main camera draws a world point, from the bottom-left.
+engine::Vec2 drawnOnScreen(engine::Vec3 world) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || !camera->isActiveAndEnabled())
+        throw ScriptError("expected a main camera drawing the 3D view, found none");
+    const engine::Vec3 p = camera->worldToScreenPoint(world);
+    if (p.z <= 0)
+        throw ScriptError("expected a point in front of the camera, found one behind it");
+    return {p.x, p.y};
+}
+
+engine::Node& liveObject(engine::Engine& eng, const std::string& name) {
+    for (engine::Node* n : lookUp(eng, name))
+        if (n->isLive())
+            return *n;
+    throw ScriptError(
+        "expected " + inQuotes(name) + " active, found " +
+        (lookUp(eng, name).empty() ? std::string("no such object") : std::string("it hidden")));
+}
+
+// Whether p lies inside the convex quadrilateral q (in either winding).
+bool inside(engine::Vec2 p, const engine::Vec2 (&q)[4]) {
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const engine::Vec2 a = q[i], b = q[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (s != 0 && sign != 0 && s != sign)
+            return false;
+        if (s != 0)
+            sign = s;
+    }
+    return true;
 }
 
 }  // namespace
@@ -529,6 +601,57 @@ void ScriptDriver::execute(const Line& line) {
             " MB resident, " + std::to_string(NoticeCenter::GetInstance().handlerCount()) +
             " handlers");
         startMeasure();
+        return;
+    }
+    if (c == "expect-lined-up") {
+        engine::Node& globe = liveObject(eng, a[0]);
+        const double tolerance = number(a[2], "a number of pixels");
+        const auto* settings = eng.findService<DatasetSettings>();
+        const auto layout =
+            loadGlobeLayout(settings ? settings->datasetFolder() /
+                                           (std::string(ImageTargetManager::kDatasetName) + ".xml")
+                                     : std::filesystem::path(),
+                            eng.findService<engine::Resources>());
+        const auto place = layout ? layout->find(a[1]) : std::nullopt;
+        if (!place)
+            throw ScriptError("expected target " + inQuotes(a[1]) + " in the globe layout, found " +
+                              (layout ? "it missing" : "no layout"));
+        const tracker::Vec3 n =
+            tracker::globeNormal(place->target->latitude, place->target->longitude);
+        const auto r = static_cast<float>(kTopicGlobeDiameter / 2);
+        const engine::Vec2 drawn = drawnOnScreen(globe.transform().worldMatrix().transformPoint(
+            engine::Vec3{static_cast<float>(n[0]), static_cast<float>(n[1]),
+                         static_cast<float>(n[2])} *
+            r));
+        const engine::Vec2 shown = shownOnScreen(eng, a[1], 0, 0);
+        const float off = (drawn - shown).length();
+        engine::Log::info("lined up: " + a[0] + " over target " + a[1] + " drawn at " + at(drawn) +
+                          ", the target's centre shown at " + at(shown) + ", " + fixed(off, 1) +
+                          " px apart");
+        if (off > tolerance)
+            throw ScriptError("expected " + a[0] + "'s point over target " + a[1] + " within " +
+                              a[2] + " px of the target's centre " + at(shown) + ", found it at " +
+                              at(drawn) + ", " + fixed(off, 1) + " px off");
+        return;
+    }
+    if (c == "expect-on-target") {
+        engine::Node& object = liveObject(eng, a[0]);
+        const SyntheticView& view = syntheticView(eng);
+        const SyntheticView::Shown* target = view.find(a[1]);
+        if (!target)
+            throw ScriptError("expected a target the synthetic camera shows, found " +
+                              inQuotes(a[1]));
+        const double w = target->width / 2, h = target->height / 2;
+        const engine::Vec2 corners[4] = {
+            shownOnScreen(eng, a[1], -w, -h), shownOnScreen(eng, a[1], w, -h),
+            shownOnScreen(eng, a[1], w, h), shownOnScreen(eng, a[1], -w, h)};
+        const engine::Vec2 drawn = drawnOnScreen(object.transform().position());
+        engine::Log::info("on target: " + a[0] + " drawn at " + at(drawn) + ", target " + a[1] +
+                          " shown from " + at(corners[0]) + " to " + at(corners[2]));
+        if (!inside(drawn, corners))
+            throw ScriptError("expected " + a[0] + " drawn over target " + a[1] + " (shown at " +
+                              at(corners[0]) + ", " + at(corners[1]) + ", " + at(corners[2]) +
+                              ", " + at(corners[3]) + "), found it at " + at(drawn));
         return;
     }
     if (c == "shot") {

@@ -137,13 +137,14 @@ std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend(const std::string& de
                                                     options);
 }
 
-std::shared_ptr<tracker::TrackerBackend> makeSyntheticBackend(const engine::Resources& resources) {
+SyntheticTracking makeSyntheticTracking(const engine::Resources& resources) {
     tracker::SyntheticCameraOptions cameraOptions;
     cameraOptions.intrinsics =
         tracker::Intrinsics::fromFieldOfView(cameraOptions.width, cameraOptions.height, 60.0);
     auto camera = std::make_shared<tracker::SyntheticCamera>(cameraOptions);
 
     auto targets = std::make_shared<ShownTargets>();
+    std::vector<SyntheticView::Shown> named;
     std::optional<tracker::Dataset> dataset;
     if (const auto xml = resources.resolve(kPackagedDataset, engine::ResourceKind::Text))
         dataset = tracker::Dataset::load(*xml);
@@ -156,6 +157,8 @@ std::shared_ptr<tracker::TrackerBackend> makeSyntheticBackend(const engine::Reso
             const auto file =
                 resources.resolve(kTargetPictures + target.name, engine::ResourceKind::Picture);
             if (auto picture = file ? tracker::loadImage(*file) : std::nullopt) {
+                named.push_back({target.name, target.widthMetres,
+                                 target.widthMetres * picture->height() / picture->width()});
                 shown.emplace_back(std::move(*picture), target.widthMetres);
                 targets->names.push_back(target.name);
                 targets->shown.push_back(targets->shown.size());
@@ -181,7 +184,13 @@ std::shared_ptr<tracker::TrackerBackend> makeSyntheticBackend(const engine::Reso
     }
     tracker::OpenCvBackendOptions options;
     options.tracker.fieldOfViewDegrees = 60.0;
-    return std::make_shared<SyntheticGlobeBackend>(std::move(camera), options, targets);
+    auto view =
+        std::make_shared<SyntheticView>(camera,
+                                        engine::Vec2{static_cast<float>(cameraOptions.width),
+                                                     static_cast<float>(cameraOptions.height)},
+                                        std::move(named));
+    return {std::make_shared<SyntheticGlobeBackend>(std::move(camera), options, targets),
+            std::move(view)};
 }
 
 }  // namespace globelens

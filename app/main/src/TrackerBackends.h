@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "SyntheticView.h"
 #include "tracker/Intrinsics.h"
 
 namespace engine {
@@ -37,7 +38,12 @@ std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend(const std::string& de
 // The OpenCV tracker on a synthetic camera that shows the packaged target pictures
 // (Tracking/Targets/<name>) one after another, each swaying slowly in front of the camera at
 // the printed size the packaged dataset gives; for runs without a camera. It shows only the
-// targets the AR engine searches for, as the chosen globe carries only its own.
-std::shared_ptr<tracker::TrackerBackend> makeSyntheticBackend(const engine::Resources& resources);
+// targets the AR engine searches for, as the chosen globe carries only its own. With it, what
+// the camera shows, for checks of the screen.
+struct SyntheticTracking {
+    std::shared_ptr<tracker::TrackerBackend> backend;
+    std::shared_ptr<SyntheticView> view;
+};
+SyntheticTracking makeSyntheticTracking(const engine::Resources& resources);
 
 }  // namespace globelens

@@ -102,6 +102,11 @@ TEST_F(Script, AFailureNamesTheLineTheCommandAndWhatWasFound) {
          "object"},
         {"expect-handlers some",
          "t.script:1: expect-handlers: expected a number of handlers or \"same\", found \"some\""},
+        {"wait-scene Main\nexpect-on-target MainStartBtn 1",
+         "t.script:2: expect-on-target: expected the synthetic camera (--camera synthetic), found "
+         "another"},
+        {"wait-scene Main\nexpect-lined-up JQEarth 1 5",
+         "t.script:2: expect-lined-up: expected \"JQEarth\" active, found no such object"},
         {"wait-scene Main\nshot out.png",
          "t.script:2: shot: expected a screen to capture, found none (this run draws nothing)"},
     };

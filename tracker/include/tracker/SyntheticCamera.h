@@ -64,6 +64,8 @@ class SyntheticCamera : public CameraSource {
     std::optional<Frame> nextFrame() override;
     Intrinsics intrinsics() const override;
     void seek(std::uint64_t frameIndex) { next_ = frameIndex; }
+    // The index the next frame delivered will have (one past the latest).
+    std::uint64_t nextFrameIndex() const { return next_; }
 
   private:
     struct Target {
