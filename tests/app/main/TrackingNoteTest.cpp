@@ -26,6 +26,7 @@ namespace {
 struct Case {
     const char* name;
     bool camera;
+    bool cameraLost;
     bool dataset;
     const char* chinese[2];  // heading and reason; empty: no note
     const char* english[2];
@@ -34,15 +35,23 @@ struct Case {
 const Case kCases[] = {
     {"NoCamera",
      false,
+     false,
      true,
      {"没有找到摄像头", "点“看地球 →”，不用摄像头也能看地球仪"},
      {"No camera was found", "Press \"Show globe →\" to see the globe without a camera"}},
+    {"CameraLost",
+     true,
+     true,
+     true,
+     {"摄像头停止工作了", "点“看地球 →”，不用摄像头也能看地球仪"},
+     {"The camera stopped", "Press \"Show globe →\" to see the globe without a camera"}},
     {"NoDataset",
      true,
      false,
+     false,
      {"暂时还不能识别地球仪", "没有设置识别数据的服务器"},
      {"The globe cannot be recognised yet", "no dataset server is set"}},
-    {"AllWell", true, true, {"", ""}, {"", ""}},
+    {"AllWell", true, false, true, {"", ""}, {"", ""}},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -97,6 +106,11 @@ TEST_P(TrackingNoteTest, SaysWhyInTheCurrentLanguageAndKeepsTheWayOut) {
     Scene_Manager::GetInstance().SendMsg(BranchID_SenceManager::LoadScene, args);
     ASSERT_TRUE(op.waitUntil([&] { return scene() == "JQ"; }, 10));
     op.wait(0.5);
+    if (c.cameraLost) {
+        EXPECT_FALSE(noteShown());
+        app.scriptedTracker()->loseCamera();
+        op.frames(2);
+    }
 
     expectNote(c.chinese);
     if (!c.dataset) {

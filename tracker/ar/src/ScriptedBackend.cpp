@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace tracker {
 
@@ -151,6 +152,11 @@ BackendFrame ScriptedBackend::processFrame(double) {
     BackendFrame frame;
     if (!cameraRunning_)
         return frame;
+    if (std::exchange(loseCamera_, false)) {
+        cameraRunning_ = false;
+        frame.cameraLost = true;
+        return frame;
+    }
     if (picture_) {
         picture_->frameIndex = static_cast<std::uint64_t>(frames_);
         frame.picture = std::make_shared<const CameraPicture>(*picture_);

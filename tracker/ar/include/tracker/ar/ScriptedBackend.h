@@ -31,6 +31,8 @@ class ScriptedBackend : public TrackerBackend {
     // Scripting the device.
     void setInitialiseSucceeds(bool ok) { initialiseOk_ = ok; }
     void setCameraAvailable(bool available) { cameraAvailable_ = available; }
+    // The running camera stops delivering, as an unplugged one does: the next frame says so.
+    void loseCamera() { loseCamera_ = true; }
     // Handed out with every frame (as a new frame index each time).
     void setPicture(std::shared_ptr<CameraPicture> picture) { picture_ = std::move(picture); }
     void setIntrinsics(std::optional<engine::CameraIntrinsics> intrinsics) {
@@ -82,6 +84,7 @@ class ScriptedBackend : public TrackerBackend {
     int nextId_ = 1;
     bool initialiseOk_ = true;
     bool cameraAvailable_ = true;
+    bool loseCamera_ = false;
     std::shared_ptr<CameraPicture> picture_;
     std::optional<engine::CameraIntrinsics> intrinsics_;
     std::vector<FocusMode> focusModes_{FocusMode::Normal, FocusMode::ContinuousAuto,
