@@ -102,11 +102,16 @@ std::vector<Named> namedByHand() {
     };
 }
 
-// The enumerations and classes that must exist by name agree with the list of topics, and the
-// list has no topic that the code names otherwise.
+// The enumerations and classes that must exist by name agree with the list of topics; a topic
+// the list adds beyond them is known by its manager class and scene name all the same.
 TEST(TopicList, AgreesWithTheNamedEnumeratorsAndClasses) {
     const auto byHand = namedByHand();
-    ASSERT_EQ(topicList().size(), byHand.size());
+    for (const ListedTopic& t : topicList()) {
+        SCOPED_TRACE(t.code);
+        EXPECT_EQ(managerIdByName(t.managerClass()), static_cast<ManagerId>(t.manager));
+        EXPECT_EQ(key(parseSceneName(t.code)), key(t.scene));
+        EXPECT_EQ(toString(parsePlaneName(t.code)), t.code);
+    }
     for (std::size_t i = 0; i < byHand.size(); ++i) {
         const Named& n = byHand[i];
         SCOPED_TRACE(n.code);
