@@ -20,7 +20,17 @@ const std::vector<ListedTopic>& topicList() {
             t.control = std::string(engine::optionalString(entry, "control").value_or(""));
             if (t.control.empty())
                 t.control = t.code + "Control";
-            t.family = entry.contains("family");
+            if (const auto family = entry.find("family")) {
+                const auto f = family->asObject();
+                t.family = true;
+                t.style.show = std::string(engine::requireString(f, "show"));
+                t.style.noCamera = std::string(engine::requireString(f, "noCamera"));
+                for (const auto& clip : engine::requireArray(f, "narration"))
+                    t.style.narration.push_back(static_cast<int>(clip.asInteger()));
+                t.style.cry = f.require("cry").asBool();
+                t.style.photoPage = f.require("photoPage").asBool();
+                t.style.showPage = f.require("showPage").asBool();
+            }
             for (const auto& seen : out)
                 if (seen.code == t.code || seen.scene == t.scene)
                     entry.fail("repeats the code or scene of " + seen.code);

@@ -6,57 +6,47 @@
 #include <utility>
 
 #include "app/core/TopicList.h"
-#include "engine/Json.h"
 
 namespace globelens {
 
 namespace {
 
 template <typename E>
-E named(const engine::JsonObject& family, std::string_view key,
+E named(const ListedTopic& topic, const std::string& value, const char* what,
         std::initializer_list<std::pair<std::string_view, E>> names) {
-    const auto value = family.require(key);
     for (const auto& [name, e] : names)
-        if (value.asString() == name)
+        if (value == name)
             return e;
-    value.fail("is not one of the known styles");
+    throw std::invalid_argument("File/Json/Topics: " + topic.code + ": \"" + value +
+                                "\" is not a " + what + " style");
 }
 
-bool flag(const engine::JsonObject& family, std::string_view key) {
-    return family.require(key).asBool();
-}
-
-FamilyStyle read(const engine::JsonObject& family) {
+FamilyStyle read(const ListedTopic& topic) {
+    const ListedFamily& f = topic.style;
     FamilyStyle s;
-    s.control.choose = named<ChooseStyle>(family, "show",
+    s.control.choose = named<ChooseStyle>(topic, f.show, "show",
                                           {{"Full", ChooseStyle::Full},
                                            {"FixedAngle", ChooseStyle::FixedAngle},
                                            {"InPlace", ChooseStyle::InPlace},
                                            {"TargetOnly", ChooseStyle::TargetOnly},
                                            {"Nothing", ChooseStyle::Nothing}});
-    s.control.noCamera = named<NoCameraStyle>(family, "noCamera",
+    s.control.noCamera = named<NoCameraStyle>(topic, f.noCamera, "noCamera",
                                               {{"Full", NoCameraStyle::Full},
                                                {"DropCameraCheck", NoCameraStyle::DropCameraCheck},
                                                {"KeepPose", NoCameraStyle::KeepPose}});
-    s.panel.narration.clear();
-    for (const auto& clip : family.require("narration").asArray())
-        s.panel.narration.push_back(static_cast<int>(clip.asInteger()));
-    s.panel.cryButton = flag(family, "cry");
-    s.panel.clipButtons = flag(family, "photoPage");
-    s.panel.showPage = flag(family, "showPage");
+    s.panel.narration = f.narration;
+    s.panel.cryButton = f.cry;
+    s.panel.clipButtons = f.photoPage;
+    s.panel.showPage = f.showPage;
     return s;
 }
 
 const std::map<std::string, FamilyStyle, std::less<>>& styles() {
     static const auto table = [] {
         std::map<std::string, FamilyStyle, std::less<>> out;
-        const auto doc = engine::JsonDocument::parse(topicListText(), "File/Json/Topics");
-        for (const auto& element : engine::requireArray(doc.rootObject(), "Topics")) {
-            const auto entry = element.asObject();
-            if (const auto family = entry.find("family"))
-                out.emplace(std::string(engine::requireString(entry, "code")),
-                            read(family->asObject()));
-        }
+        for (const ListedTopic& t : topicList())
+            if (t.family)
+                out.emplace(t.code, read(t));
         return out;
     }();
     return table;

@@ -71,7 +71,6 @@ class TopicMember : public MonoBase {
   protected:
     explicit TopicMember(TopicArea area) : area_(area) {}
     TopicManagerBase& area() const { return area_(); }
-    const TopicArea& topicArea() const { return area_; }
     void onEnable() override { RegistSelf(node().name(), &node()); }
     void onDestroy() override { UnRegistSelf(node().name()); }
 

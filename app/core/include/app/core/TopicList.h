@@ -8,6 +8,17 @@
 
 namespace globelens {
 
+// The differences of an ordinary family member that are data, as the list writes them (the
+// topic family reads their meaning).
+struct ListedFamily {
+    std::string show;
+    std::string noCamera;
+    std::vector<int> narration;
+    bool cry = false;
+    bool photoPage = true;
+    bool showPage = true;
+};
+
 // One topic of the list of topics (assets/File/Json/Topics.json, compiled into the app so that
 // names and ids are known before anything is loaded).
 struct ListedTopic {
@@ -18,6 +29,7 @@ struct ListedTopic {
     std::string titleEn;
     std::string control;  // its controller's class
     bool family = false;  // a member of the ordinary topic family
+    ListedFamily style;   // when it is one
 
     std::string managerClass() const { return code + "Manager"; }
 };
@@ -27,7 +39,7 @@ const std::vector<ListedTopic>& topicList();
 const ListedTopic* findTopic(std::string_view code);
 const ListedTopic* findTopicByManager(std::string_view managerClass);
 const ListedTopic* findTopicByScene(std::int32_t scene);
-// The list as written, for the areas that read their own members of its entries.
+// The list as written (compiled in).
 std::string_view topicListText();
 
 }  // namespace globelens

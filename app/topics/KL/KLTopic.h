@@ -1,11 +1,13 @@
+#pragma once
+
 #include "KL/KL.h"
-#include "common/TopicAreas.h"
 #include "engine/scenedata/ComponentFactory.h"
 
 namespace globelens {
 
-void registerKLTopic(engine::scenedata::ComponentFactory& factory) {
-    bindTopicArea(areaOf<KLManager>());
+// The KL classes with behaviour of their own, for scene data (called by the build's list of
+// topic folders).
+inline void registerKLTopic(engine::scenedata::ComponentFactory& factory) {
     factory.add<KLAni>("KLAni")
         .field("IdleAniList", &ClipLists::IdleAniList)
         .field("CallAniList", &ClipLists::CallAniList);
