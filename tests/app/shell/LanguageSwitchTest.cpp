@@ -87,6 +87,11 @@ TEST_F(LanguageSwitch, PictureCaptionShowsTheCurrentLanguagesPicture) {
     broadcast("0");
     EXPECT_TRUE(zh.node().activeSelf());
     EXPECT_FALSE(en.node().activeSelf());
+    caption.setActive(false);
+    prefs().setInt("Language", 1);
+    caption.setActive(true);
+    EXPECT_FALSE(zh.node().activeSelf());
+    EXPECT_TRUE(en.node().activeSelf());
 }
 
 }  // namespace
