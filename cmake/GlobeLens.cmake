@@ -9,6 +9,15 @@ target_compile_options(globelens_options INTERFACE -Wall -Wextra -Wpedantic)
 if(GLOBELENS_WERROR)
   target_compile_options(globelens_options INTERFACE -Werror)
 endif()
+option(GLOBELENS_FUZZ "Build the libFuzzer harnesses (clang): every target instrumented for them" OFF)
+if(GLOBELENS_FUZZ)
+  target_compile_options(globelens_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined
+    # clang 14 cannot assemble the function-type check's prologue in coroutines.
+    -fno-sanitize=function)
+  target_link_options(globelens_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(GLOBELENS_SANITIZE)
   target_compile_options(globelens_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

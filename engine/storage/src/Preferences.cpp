@@ -237,6 +237,14 @@ bool Preferences::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+std::vector<std::string> Preferences::keys() const {
+    std::vector<std::string> out;
+    out.reserve(values_.size());
+    for (const auto& [key, value] : values_)
+        out.push_back(key);
+    return out;
+}
+
 std::optional<Preferences::Value> Preferences::find(std::string_view key) const {
     const auto it = values_.find(key);
     if (it == values_.end())

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -42,6 +43,8 @@ class Preferences {
     const std::filesystem::path& filePath() const { return file_; }
 
     bool hasKey(std::string_view key) const;
+    // Every key, in byte order.
+    std::vector<std::string> keys() const;
     std::size_t size() const { return values_.size(); }
 
     // The stored value, or `fallback` when the key is absent or holds another type.
