@@ -85,6 +85,7 @@ const std::map<std::string, Shape, std::less<>>& commands() {
         {"back", {0, 0, false}},
         {"touch", {4, 400, false}},
         {"wheel", {1, 1, false}},
+        {"resize", {2, 2, false}},
         {"frames", {1, 1, false}},
         {"wait", {1, 1, false}},
         {"wait-scene", {1, 2, false}},
@@ -404,6 +405,15 @@ void ScriptDriver::execute(const Line& line) {
     }
     if (c == "wheel")
         return op_.wheel(static_cast<float>(number(a[0], "a wheel amount")));
+    if (c == "resize") {
+        const int w = wholeNumber(a[0], "a width in pixels");
+        const int h = wholeNumber(a[1], "a height in pixels");
+        if (w < 1 || h < 1)
+            throw ScriptError("expected a screen of at least 1 x 1 pixels, found " + a[0] + " x " +
+                              a[1]);
+        eng.input().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        return op_.step();
+    }
 
     // Time.
     if (c == "frames") {
