@@ -13,6 +13,7 @@
 #include "app/shell/GameControl.h"
 #include "app/shell/MenuComponentTypes.h"
 #include "app/shell/ShellComponentTypes.h"
+#include "app/weather/WeatherSettings.h"
 #include "common/TopicComponentTypes.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -73,6 +74,8 @@ AppRuntime::AppRuntime(AppOptions options)
             ? DatasetSettings{datasetServerOrigin(options_.datasetServer.value_or("")),
                               options_.dataDir}
             : DatasetSettings::resolve(*resources, options_.dataDir, options_.datasetServer)));
+    eng.provide(std::make_shared<WeatherSettings>(WeatherSettings::resolve(
+        resources.get(), options_.weatherServer, options_.weatherKeyFile)));
     if (options_.packagedDataset)
         storePackagedDataset(*resources, eng.service<DatasetSettings>().datasetFolder());
 
@@ -102,7 +105,11 @@ AppRuntime::AppRuntime(AppOptions options)
     webSettings.timeout = limits.downloadTimeout;
     webSettings.lowSpeedBytes = static_cast<std::size_t>(limits.lowSpeedBytes);
     webSettings.lowSpeedTime = limits.lowSpeedTime;
+    if (options_.extraCa)
+        webSettings.extraCaFile = options_.extraCa->string();
     auto web = std::make_shared<engine::net::WebSystem>(std::move(webSettings));
+    // Game time limits on requests mean real seconds to a server, also on the virtual clock.
+    web->keepPaceWithRealTime(options_.headless);
     eng.addSystem(web);
     eng.provide(web);
     eng.provide<engine::LinkOpener>(std::make_shared<engine::SystemLinkOpener>());

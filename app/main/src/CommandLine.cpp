@@ -107,6 +107,12 @@ CommandLine CommandLine::parse(std::span<const char* const> arguments) {
             line.datasetServer = r.value(name);
         else if (name == "--packaged-dataset")
             flag(line.packagedDataset);
+        else if (name == "--weather-server")
+            line.weatherServer = r.value(name);
+        else if (name == "--weather-key-file")
+            line.weatherKeyFile = path(r.value(name), name);
+        else if (name == "--extra-ca")
+            line.extraCa = path(r.value(name), name);
         else
             throw UsageError("unknown option \"" + std::string(arg) + "\" (see --help)");
     }
@@ -136,6 +142,13 @@ const char* CommandLine::usage() {
            "                     without one its field of view is the CameraFieldOfView setting\n"
            "  --dataset-server H host name or https origin of the tracking dataset's server\n"
            "  --packaged-dataset store the packaged tracking dataset when none is stored\n"
+           "  --weather-server URL\n"
+           "                     the weather service's https root (default: the setting\n"
+           "                     WeatherServer, or GLOBELENS_WEATHER_SERVER)\n"
+           "  --weather-key-file FILE\n"
+           "                     the weather service's key, on the first line of FILE\n"
+           "                     (default: GLOBELENS_WEATHER_KEY)\n"
+           "  --extra-ca FILE    trust the PEM certificates in FILE besides the system's\n"
            "  --help             show this help\n"
            "  --version          show the version\n"
            "Exit status: 0 when the app quits or the script ends; 1 when a script step fails\n"

@@ -98,6 +98,9 @@ void open(Run& run, const CommandLine& line, const std::filesystem::path& assets
     options.cameraIntrinsics = line.cameraIntrinsics.value_or("");
     options.datasetServer = line.datasetServer;
     options.packagedDataset = line.packagedDataset;
+    options.weatherServer = line.weatherServer;
+    options.weatherKeyFile = line.weatherKeyFile;
+    options.extraCa = line.extraCa;
     if (!line.headless) {
         if (!displayAvailable()) {
             err << "globelens: no display to open a window on; running headless\n";

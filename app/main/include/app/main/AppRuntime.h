@@ -53,6 +53,12 @@ struct AppOptions {
     // the environment or the packaged settings file; headless runs have none, so tests and
     // scripts never reach an outside host.
     std::optional<std::string> datasetServer = std::nullopt;
+    // The weather service's root and the file holding its key; unset: the environment
+    // (GLOBELENS_WEATHER_SERVER, GLOBELENS_WEATHER_KEY) or the packaged settings file.
+    std::optional<std::string> weatherServer = std::nullopt;
+    std::optional<std::filesystem::path> weatherKeyFile = std::nullopt;
+    // PEM certificates every HTTPS request trusts besides the system's.
+    std::optional<std::filesystem::path> extraCa = std::nullopt;
 
     // The globe's targets "1" to "28".
     static std::vector<std::string> defaultScriptedTrackables();

@@ -42,6 +42,9 @@ struct CommandLine {
     // The tracking dataset's server, and whether to store the packaged dataset when none is.
     std::optional<std::string> datasetServer;
     bool packagedDataset = false;
+    std::optional<std::string> weatherServer;
+    std::optional<std::filesystem::path> weatherKeyFile;
+    std::optional<std::filesystem::path> extraCa;
 
     // Arguments without the program name. Throws UsageError.
     static CommandLine parse(std::span<const char* const> arguments);
