@@ -94,3 +94,23 @@ def clip_path(code, key, n):
 
 def han_count(text):
     return sum(1 for ch in text if "\u4e00" <= ch <= "\u9fff" or "\u3400" <= ch <= "\u4dbf")
+
+
+def load_bank(code):
+    """The quiz's questions in order, each (key, question, [option texts present])."""
+    root = json.loads(table_path(code).read_text(encoding="utf-8"))
+    out = []
+    for q in root[code + "s"]:
+        options = [q[letter + "."] for letter in "ABC" if q.get(letter + ".", "") != ""]
+        out.append((q["index"], q["topic"], options))
+    return out
+
+
+def quiz_clip_path(code, key):
+    """Resource "Sources/<code>/<key>", the question read aloud with its options."""
+    return ASSETS / "Sources" / code / (key + ".ogg")
+
+
+def quiz_reading(question, options):
+    """What the quiz clip says: the question, then "A, ..., B, ..., C, ..."."""
+    return question + "".join(" %s，%s。" % (letter, text) for letter, text in zip("ABC", options))

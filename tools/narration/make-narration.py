@@ -6,6 +6,8 @@ Per object of each table File/Json/<code>.json it writes Sources/<code>/<key>/<n
   2  the English name (English voice)
   3  the introduction (Mandarin voice)
   5  where the topic uses it: a creature sound (cries.json) or an extra line (narration.json)
+For the quiz (BK) it writes Sources/BK/<key>.ogg per question of its bank: the question, then
+"A, ..., B, ..., C, ..." (Mandarin voice).
 
 Output is mono OGG Vorbis at 22.05 kHz. The same inputs always give the same bytes, and a
 clip whose inputs have not changed since it was made (clips.lock.json) is skipped, so the
@@ -48,6 +50,13 @@ def clip_jobs(codes, config, fixes, cry_book):
     jobs = []
     for code in codes:
         topic = config["topics"][code]
+        if topic.get("quiz"):
+            for key, question, options in ct.load_bank(code):
+                spoken = speech.for_mandarin(ct.quiz_reading(question, options), fixes)
+                recipe = {"type": "speech", "voice": voices["zh"], "text": spoken,
+                          "encode": enc, "pipeline": PIPELINE_VERSION}
+                jobs.append((ct.quiz_clip_path(code, key), recipe))
+            continue
         for entry in ct.load_table(code):
             key = entry["key"]
             fields = dict(entry)
@@ -184,7 +193,8 @@ def main():
     args = ap.parse_args()
 
     config = ct.load_config()
-    codes = args.codes or ct.family_codes()
+    codes = args.codes or ct.family_codes() + [c for c, t in config["topics"].items()
+                                               if t.get("quiz")]
     for c in codes:
         if c not in config["topics"]:
             ap.error("%s has no clip plan in narration.json" % c)

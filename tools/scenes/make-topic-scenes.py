@@ -37,10 +37,12 @@ LIST = ASSETS / "File/Json/Topics.json"
 
 
 def load_topics():
-    """The list of topics: every topic in chooser order, and the ordinary family's members."""
+    """The list of topics: every topic in chooser order, the ordinary family's members, and the
+    topics outside the family whose scene is the family's (a "stage" and a plane of their own)."""
     entries = json.loads(LIST.read_text(encoding="utf-8"))["Topics"]
     family = {e["code"]: e for e in entries if "family" in e}
-    return entries, family
+    staged = {e["code"]: e for e in entries if "stage" in e and "family" not in e}
+    return entries, family, staged
 
 
 GLOBE_RADIUS = 0.15  # a 30 cm globe: the topic globe's sphere is scaled 0.3
@@ -233,11 +235,11 @@ def view_angles(lat, lon):
     return r3([x, y, z])
 
 
-def scene_file(code, topic):
-    x, y, z = view_angles(*family(topic)["view"])
+def scene_file(code, topic, view, camera_x=0.0):
+    x, y, z = view_angles(*view)
     return dump({"shape": "Shapes/TopicScene",
-                 "with": {"CODE": code, "CONTROL": topic["control"], "VIEWX": x, "VIEWY": y,
-                          "VIEWZ": z}}) + "\n"
+                 "with": {"CODE": code, "CONTROL": topic["control"], "CAMERAX": float(camera_x),
+                          "VIEWX": x, "VIEWY": y, "VIEWZ": z}}) + "\n"
 
 
 def plane_file(code, topic):
@@ -288,7 +290,7 @@ def plane_table(current, topics):
 
 
 def outputs():
-    entries, topics = load_topics()
+    entries, topics, staged = load_topics()
     files = {}
     problems = []
     for code, topic in topics.items():
@@ -309,7 +311,7 @@ def outputs():
         if missing:
             problems.append(f"{code}: entries without a place: {missing} (its content table)")
             continue
-        files[f"Scenes/{code}.json"] = scene_file(code, topic)
+        files[f"Scenes/{code}.json"] = scene_file(code, topic, family(topic)["view"])
         files[f"UI/Topics/{code}.json"] = plane_file(code, topic)
         files[f"Shapes/Topics/{code}Places.json"] = template(
             f"The {code} objects on the topic globe, one per content key. Written by "
@@ -323,9 +325,20 @@ def outputs():
             f"The {code} show objects, one per content key. Written by "
             "tools/scenes/make-topic-scenes.py from the content table and the picture cards.",
             [show_object(code, topic, k) for k in keys_])
+    for code, topic in staged.items():
+        # The family's scene without objects on the globe; the plane UI/Topics/<CODE> is written
+        # by hand.
+        stage = topic["stage"]
+        files[f"Scenes/{code}.json"] = scene_file(code, topic, stage["view"], stage["cameraX"])
+        for part in ("Places", "Shows"):
+            files[f"Shapes/Topics/{code}{part}.json"] = template(
+                f"The {code} scene has no {part.lower()} of its own. Written by "
+                "tools/scenes/make-topic-scenes.py.", [])
+        if not (ASSETS / f"UI/Topics/{code}.json").exists():
+            problems.append(f"{code}: its plane UI/Topics/{code}.json is missing")
     planes = ASSETS / "File/Json/UIPlanes.json"
     files["File/Json/UIPlanes.json"] = plane_table(
-        planes.read_text(encoding="utf-8") if planes.exists() else "", topics)
+        planes.read_text(encoding="utf-8") if planes.exists() else "", list(topics) + list(staged))
     files["Shapes/ChooserTiles.json"] = chooser_tiles(entries)
     return files, problems
 

@@ -4,6 +4,8 @@
 #                              soft melody); note tails that run past the end are folded back
 #                              onto the start, so the loop has no seam
 #   assets/Sources/Effect.ogg  a short soft pop for button presses
+#   assets/Sources/Yes.ogg     the quiz's right answer: a bright rising three-note chime
+#   assets/Sources/Error.ogg   the quiz's wrong or missing answer: a soft falling "uh-oh"
 # Same output bytes on every run (sox -R). Usage: tools/sounds/make-sounds.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -90,4 +92,28 @@ sox -R -r $rate -n "${float[@]}" "$tmp/effect.wav" \
   synth 0.09 sine 1100-450 fade q 0.003 0.09 0.08 lowpass 3000 rate -v 22050
 sox -R "$tmp/effect.wav" -r 22050 -c 1 -C 0 "$out/Effect.ogg" norm -6
 
-echo "sounds: $out/BGM.ogg ($(soxi -D "$out/BGM.ogg") s), $out/Effect.ogg ($(soxi -D "$out/Effect.ogg") s)"
+# Right: C6, E6, G6 one after another, each a bell-like sine with a quick attack and a ringing
+# tail, the last one held a little longer.
+chime=()
+for note in "C6:0:0.35" "E6:0.11:0.35" "G6:0.22:0.5"; do
+  IFS=: read -r pitch at len <<<"$note"
+  f="$tmp/yes-$pitch.wav"
+  sox -R -r $rate -c 2 -n -c 1 "${float[@]}" "$f" \
+    synth "$len" sine "$pitch" sine "$pitch" remix 1v0.8,2v0.2 \
+    fade q 0.005 "$len" 0.3 vol 0.3 pad "$at" 0
+  chime+=(-v 1 "$f")
+done
+sox -R -m "${chime[@]}" "${float[@]}" "$tmp/yes.wav" rate -v 22050
+sox -R "$tmp/yes.wav" -r 22050 -c 1 -C 0 "$out/Yes.ogg" norm -4
+
+# Wrong: two soft low notes stepping down (G4 then D4), rounded triangles, no buzz.
+sox -R -r $rate -n "${float[@]}" "$tmp/uh.wav" \
+  synth 0.16 triangle G4 fade h 0.01 0.16 0.06 lowpass 1800 vol 0.6
+sox -R -r $rate -n "${float[@]}" "$tmp/oh.wav" \
+  synth 0.3 triangle D4 fade h 0.01 0.3 0.2 lowpass 1500 vol 0.6 pad 0.2 0
+sox -R -m -v 1 "$tmp/uh.wav" -v 1 "$tmp/oh.wav" "${float[@]}" "$tmp/error.wav" rate -v 22050
+sox -R "$tmp/error.wav" -r 22050 -c 1 -C 0 "$out/Error.ogg" norm -5
+
+for clip in BGM Effect Yes Error; do
+  echo "sounds: $out/$clip.ogg ($(soxi -D "$out/$clip.ogg") s)"
+done

@@ -12,8 +12,10 @@
 
 namespace globelens {
 
-TopicControl::TopicControl(TopicArea area)
-    : TopicMember(area), differences_(familyStyle(area.code).control) {}
+TopicControl::TopicControl(TopicArea area) : TopicControl(area, familyStyle(area.code).control) {}
+
+TopicControl::TopicControl(TopicArea area, ControlDifferences differences)
+    : TopicMember(area), differences_(differences) {}
 
 void TopicControl::LoadGame() {
     engine::Node& self = node();

@@ -23,6 +23,8 @@ class TopicControl : public TopicMember {
     std::string Earth = "Earth";
 
     explicit TopicControl(TopicArea area);
+    // For a topic outside the ordinary family, which states its differences itself.
+    TopicControl(TopicArea area, ControlDifferences differences);
 
     void LoadGame();
     void LoadUI(Notice&) {}

@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace engine::scenedata {
 
@@ -76,10 +77,14 @@ void registerUiComponents(ComponentFactory& factory) {
     auto raw = factory.add<RawImage>("RawImage");
     graphicFields(raw).field("picture", &RawImage::setPicture);
 
+    factory.add<ToggleGroup>("ToggleGroup")
+        .field("allowSwitchOff", &ToggleGroup::setAllowSwitchOff);
+
     auto toggle = factory.add<Toggle>("Toggle");
     selectableFields(toggle)
         .field("isOn", &Toggle::setIsOnWithoutNotify)
-        .field("graphic", &Toggle::setGraphic);
+        .field("graphic", &Toggle::setGraphic)
+        .field("group", &Toggle::setGroup);
 
     auto dropdown = factory.add<Dropdown>("Dropdown");
     selectableFields(dropdown)

@@ -150,7 +150,8 @@ TEST(TopicList, EveryTopicsComponentsAreRegisteredUnderItsNames) {
         }
     }
     // The classes with behaviour of their own are there too.
-    for (const char* own : {"KLAni", "SJObjCheck", "VRObj", "NormalVector", "PlayAni"})
+    for (const char* own :
+         {"KLAni", "SJObjCheck", "VRObj", "NormalVector", "PlayAni", "BKControl", "BKUIPanel"})
         EXPECT_TRUE(factory.has(own)) << own;
 }
 

@@ -11,6 +11,9 @@
 #include "engine/scene3d/Animation.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/scene3d/Camera.h"
+#include "tracker/ar/ArCamera.h"
+#include "tracker/ar/ArEngine.h"
+#include "tracker/ar/ScriptedBackend.h"
 
 using namespace globelens;
 
@@ -44,6 +47,24 @@ TEST_F(Content, BrokenTablesAreErrors) {
     }
     TopicContent none;
     EXPECT_THROW(none.load("XZ"), std::runtime_error);
+}
+
+TEST_F(Content, TheQuizBankFillsItsFiveMapsAndRefusesARepeatedKey) {
+    const std::string bank =
+        R"({"BKs":[{"index":"BK2","topic":"q","A.":"a","B.":"b","C.":"","Answer":"B"},)"
+        R"({"index":"BK1","topic":"r","A.":"c","B.":7,"C.":"e","Answer":"C","x":0}]})";
+    asset("File/Json/BK.json", bank);
+    auto& bk = BKManager::GetInstance();
+    EXPECT_EQ(lookup(bk.BKtopic, "BK1"), "r");
+    EXPECT_EQ(lookup(bk.BKB, "BK1"), "7");
+    EXPECT_EQ(lookup(bk.BKC, "BK2"), "");
+    EXPECT_EQ(lookup(bk.BKAnswer, "BK2"), "B");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, bank));  // the bank as read
+    SingletonRegistry::resetAll();
+    asset("File/Json/BK.json",
+          R"({"BKs":[{"index":"BK1","topic":"q","A.":"a","B.":"b","C.":"","Answer":"A"},)"
+          R"({"index":"BK1","topic":"r","A.":"c","B.":"d","C.":"","Answer":"A"}]})");
+    EXPECT_THROW(BKManager::GetInstance(), engine::JsonError);
 }
 
 struct Parts : ShellFixture {
@@ -110,6 +131,39 @@ TEST_F(Parts, QuizCheckIgnoresFindsWhileInactive) {
     parent.setActive(false);
     check.OnTrackingFound();
     EXPECT_FALSE(anchor.activeSelf());
+}
+
+TEST_F(Parts, QuizControllerKeepsThePosesAndAChoiceOnlyNamesTheQuestion) {
+    asset("File/Json/BK.json", R"({"BKs":[]})");
+    auto& arCamera = eng->createNode("BKARCamera");
+    arCamera.addComponent<BKBase>();
+    arCamera.addComponent<tracker::ArCamera>().setEnabled(false);
+    arCamera.transform().setPosition({0.3f, 0, 0});
+    for (const char* m : {"BKARPlane", "BKARPos", "BKARObjs"})
+        eng->createNode(m).addComponent<BKBase>();
+    auto& globe = eng->createNode("BKEarth");
+    globe.addComponent<BKBase>();
+    globe.createChild("Mesh");
+    globe.transform().setLocalScale({0.5f, 0.5f, 0.5f});
+    eng->createNode("BKControl").addComponent<BKControl>();
+    eng->addSystem(
+        std::make_shared<tracker::ArEngine>(std::make_shared<tracker::ScriptedBackend>()));
+    eng->step();
+    EXPECT_FALSE(globe.activeSelf());
+
+    EventArgsExample args;
+    args.notification = "";
+    BKManager::GetInstance().SendMsg(TopicBranch::NoCameraCheck, args);
+    EXPECT_EQ(BKManager::GetInstance().type, TopicManagerBase::CameraType::NoCamera);
+    EXPECT_TRUE(globe.activeSelf());
+    EXPECT_EQ(globe.parent(), BKManager::GetInstance().member("ARPos"));
+    EXPECT_TRUE(engine::nearlyEqual(arCamera.transform().position(), {0.3f, 0, 0}));
+    EXPECT_TRUE(engine::nearlyEqual(globe.transform().localScale(), {0.5f, 0.5f, 0.5f}));
+
+    args.notification = "BK7";
+    BKManager::GetInstance().SendMsg(TopicBranch::Choose, args);
+    EXPECT_EQ(BKManager::GetInstance().TargetName, "BK7");
+    EXPECT_TRUE(globe.activeSelf());  // the globe stays beside the question
 }
 
 TEST_F(Parts, IdleClipsCycleInOrder) {

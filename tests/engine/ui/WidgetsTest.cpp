@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 
 using engine::Key;
 using engine::Node;
@@ -47,6 +48,36 @@ TEST_F(WidgetsTest, ToggleReportsOnlyRealChanges) {
     tap({50, 50});
     EXPECT_TRUE(toggle.isOn());
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(WidgetsTest, AToggleGroupKeepsOneMemberOn) {
+    Node& root = box("Options", 0, 0, 300, 100);
+    auto& group = root.addComponent<engine::ui::ToggleGroup>();
+    std::vector<std::string> seen;
+    Toggle* t[3];
+    for (int i = 0; i < 3; ++i) {
+        Node& n = box("Option" + std::to_string(i), root, 100 * i, 0, 100, 100);
+        t[i] = &n.addComponent<Toggle>();
+        t[i]->setGroup(&group);
+        t[i]->onValueChanged().add(
+            [&seen, i](bool on) { seen.push_back(std::to_string(i) + (on ? "+" : "-")); });
+    }
+    tap({50, 50});
+    tap({150, 50});  // the second switches the first off, which says so first
+    EXPECT_EQ(seen, (std::vector<std::string>{"0+", "0-", "1+"}));
+    tap({150, 50});  // the one that is on stays on
+    EXPECT_TRUE(t[1]->isOn());
+    t[2]->setIsOnWithoutNotify(true);  // quietly, as scene data sets it
+    EXPECT_FALSE(t[1]->isOn());
+    EXPECT_EQ(seen.size(), 3u);
+    for (Toggle* each : t)
+        each->setIsOn(false);  // code may switch them all off
+    EXPECT_FALSE(t[0]->isOn() || t[1]->isOn() || t[2]->isOn());
+
+    group.setAllowSwitchOff(true);
+    tap({50, 50});
+    tap({50, 50});
+    EXPECT_FALSE(t[0]->isOn());
 }
 
 TEST_F(WidgetsTest, HandlerListCallsTheListAsItWasWhenTheCallBegan) {

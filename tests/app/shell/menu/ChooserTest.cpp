@@ -99,7 +99,8 @@ TEST_F(Chooser, TheTopicPageOffersTheTopicsThePackageHas) {
     EXPECT_TRUE(shown("ChooseJQ"));
     EXPECT_TRUE(shown("ChooseKL"));
     EXPECT_TRUE(shown("ChooseDW"));  // packaged, like the other ordinary topics
-    for (const char* missing : {"ChooseBK", "ChooseTQ"}) {
+    EXPECT_TRUE(shown("ChooseBK"));  // the quiz
+    for (const char* missing : {"ChooseTQ"}) {
         const auto tiles = eng().findAll(missing);
         ASSERT_EQ(tiles.size(), 1u) << missing;
         EXPECT_FALSE(tiles[0]->activeInHierarchy()) << missing;

@@ -8,6 +8,7 @@
 namespace engine::ui {
 
 class Graphic;
+class ToggleGroup;
 
 // An on/off switch. A click flips it; the value-changed handlers run only when the value
 // actually changes. An optional graphic (the check mark) is shown exactly while it is on.
@@ -20,14 +21,21 @@ class Toggle : public Selectable, public PointerClickHandler {
 
     Graphic* graphic() const { return graphic_.get(); }
     void setGraphic(Graphic* graphic);
+    // The group this toggle belongs to, or null.
+    ToggleGroup* group() const { return group_.get(); }
+    void setGroup(ToggleGroup* group);
 
     void onPointerClick(const PointerEvent& event) override;
+
+  protected:
+    void onDestroy() override;
 
   private:
     void showState();
 
     bool isOn_ = false;
     WeakRef<Graphic> graphic_;
+    WeakRef<ToggleGroup> group_;
     HandlerList<bool> changed_;
 };
 
