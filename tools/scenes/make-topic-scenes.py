@@ -13,6 +13,9 @@ topic comes from here:
   assets/UI/<CODE>/<key>.png           the pictures of a picture page (the objects' cards)
   assets/Shapes/ChooserTiles.json      the chooser's topic tiles, in the list's order
 
+A topic outside the family with a "stage" in the list (the quiz) gets the family's scene without
+objects; its plane is written by hand.
+
 The list of topics (assets/File/Json/Topics.json) gives each topic's code, title, controller and
 family style and the view of its globe; each object's content-table entry gives its place on the
 globe ("place": [latitude, longitude] in degrees; real places are nudged apart so that

@@ -105,7 +105,7 @@ std::int32_t BKUIPanel::storedQuestion() const {
     auto& gm = GameManager::GetInstance();
     const std::int32_t stored = gm.GetQuestion();
     const auto raw = preferences().find(gm.QuestionStr);
-    const bool number = raw && std::holds_alternative<std::int32_t>(*raw);
+    const bool number = !raw || std::holds_alternative<std::int32_t>(*raw);
     if (number && stored >= 1 && stored <= Last)
         return stored;
     std::string shown = "a value that is not a whole number";

@@ -112,7 +112,8 @@ TEST_F(Quiz, TheFirstVisitOpensQuestionOneUnansweredBesideTheFloatingGlobe) {
     EXPECT_EQ(text("ResultText"), "未作答");
     EXPECT_EQ(verdictColour(), Red);
     EXPECT_EQ(playing("Error"), "Error");
-    EXPECT_EQ(pref("Question"), 1);
+    EXPECT_FALSE(prefs().hasKey("Question"));
+    EXPECT_FALSE(logText().find("the quiz opens question 1") != std::string::npos);
 }
 
 TEST_F(Quiz, OnlyTheLastOptionChosenIsOnAndJudged) {
@@ -145,7 +146,7 @@ TEST_F(Quiz, AWrongAnswerStaysAndARightOneMovesOnASecondLater) {
     EXPECT_TRUE(hidden("BKSureBtn"));
     op->wait(0.9);
     EXPECT_EQ(text("BKtopicText"), question(1));
-    EXPECT_EQ(pref("Question"), 1);  // answering alone stores nothing
+    EXPECT_FALSE(prefs().hasKey("Question"));  // answering alone stores nothing
     op->wait(0.2);
     EXPECT_EQ(text("BKtopicText"), question(2));
     EXPECT_EQ(bank().TargetName, "BK2");
