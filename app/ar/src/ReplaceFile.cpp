@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/WriteCheckpoint.h"
+
 namespace globelens {
 
 namespace {
@@ -50,6 +52,7 @@ void replaceFile(const std::filesystem::path& target, std::span<const std::uint8
     name += ".download";
     const std::filesystem::path temp = target.parent_path() / name;
     try {
+        engine::writeCheckpoint();
         // Our own new file: a stale temporary (or anything planted there) goes first, and the
         // open refuses a link or a file that appears meanwhile.
         if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
@@ -61,11 +64,13 @@ void replaceFile(const std::filesystem::path& target, std::span<const std::uint8
         writeAll(file.fd, bytes, temp);
         if (::fsync(file.fd) != 0)
             fail("cannot sync", temp);
+        engine::writeCheckpoint();
         // Closing reports write-back errors too.
         if (::close(file.release()) != 0)
             fail("cannot write", temp);
         if (::rename(temp.c_str(), target.c_str()) != 0)
             fail("cannot rename into", target);
+        engine::writeCheckpoint();
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
@@ -74,6 +79,7 @@ void replaceFile(const std::filesystem::path& target, std::span<const std::uint8
     Descriptor folder{::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.fd >= 0)
         ::fsync(folder.fd);
+    engine::writeCheckpoint();
 }
 
 }  // namespace globelens

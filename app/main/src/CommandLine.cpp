@@ -113,6 +113,8 @@ CommandLine CommandLine::parse(std::span<const char* const> arguments) {
             line.weatherKeyFile = path(r.value(name), name);
         else if (name == "--extra-ca")
             line.extraCa = path(r.value(name), name);
+        else if (name == "--crash-after-writes")
+            line.crashAfterWrites = count(r.value(name), name);
         else
             throw UsageError("unknown option \"" + std::string(arg) + "\" (see --help)");
     }
@@ -149,6 +151,8 @@ const char* CommandLine::usage() {
            "                     the weather service's key, on the first line of FILE\n"
            "                     (default: GLOBELENS_WEATHER_KEY)\n"
            "  --extra-ca FILE    trust the PEM certificates in FILE besides the system's\n"
+           "  --crash-after-writes N  for crash tests: kill the run with SIGKILL at the N-th\n"
+           "                     step of its durable writes (settings, dataset)\n"
            "  --help             show this help\n"
            "  --version          show the version\n"
            "Exit status: 0 when the app quits or the script ends; 1 when a script step fails\n"

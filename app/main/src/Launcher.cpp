@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/FolderLock.h"
 #include "engine/Log.h"
+#include "engine/WriteCheckpoint.h"
 #include "engine/platform/HeadlessFrontEnd.h"
 #include "engine/platform/WindowFrontEnd.h"
 #include "tracker/IntrinsicsFile.h"
@@ -189,6 +190,8 @@ int launch(std::span<const char* const> arguments, std::ostream& out, std::ostre
         }
     }
 
+    if (line.crashAfterWrites)
+        engine::killAtWriteCheckpoint(line.crashAfterWrites);
     g_interrupted = false;
     auto previousInt = std::signal(SIGINT, onInterrupt);
     auto previousTerm = std::signal(SIGTERM, onInterrupt);

@@ -18,6 +18,7 @@
 #include "engine/Json.h"
 #include "engine/JsonQuote.h"
 #include "engine/Log.h"
+#include "engine/WriteCheckpoint.h"
 
 namespace engine {
 
@@ -331,7 +332,9 @@ void Preferences::write(Map next) {
         syncFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
 
     const auto temp = std::filesystem::path(file_.string() + ".tmp");
+    writeCheckpoint();
     writeSynced(temp, content);
+    writeCheckpoint();
     if (hook_)
         hook_(WriteStep::TempFileSynced);
     if (::rename(temp.c_str(), file_.c_str()) != 0) {
@@ -341,9 +344,11 @@ void Preferences::write(Map next) {
     }
     // The new store is in place; memory follows it even if the folder sync below fails.
     values_ = std::move(next);
+    writeCheckpoint();
     if (hook_)
         hook_(WriteStep::Renamed);
     syncFolder(folder_);
+    writeCheckpoint();
 }
 
 }  // namespace engine

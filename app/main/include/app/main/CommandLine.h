@@ -45,6 +45,8 @@ struct CommandLine {
     std::optional<std::string> weatherServer;
     std::optional<std::filesystem::path> weatherKeyFile;
     std::optional<std::filesystem::path> extraCa;
+    // For crash tests: the run kills itself at its N-th durable-write checkpoint (0: never).
+    std::uint64_t crashAfterWrites = 0;
 
     // Arguments without the program name. Throws UsageError.
     static CommandLine parse(std::span<const char* const> arguments);
