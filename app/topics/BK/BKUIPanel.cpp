@@ -75,7 +75,7 @@ void BKUIPanel::OnEnter() {
     EventArgs.notification = "";
     gm.SendMsg(BranchID_GameManager::GetLanguage, EventArgs);
 
-    registerHandlers(true);
+    registerHandlers();
 
     setActive(BKQuestionBank.get(), false);
     setActive(nextbtn.get(), false);
@@ -118,23 +118,17 @@ std::int32_t BKUIPanel::storedQuestion() const {
     return 1;
 }
 
-void BKUIPanel::registerHandlers(bool add) {
+void BKUIPanel::registerHandlers() {
     auto& bk = BKManager::GetInstance();
-    const auto each = [&](TopicBranch branch, const NoticeDelegate& d) {
-        if (add)
-            bk.RegistMsg(branch, d);
-        else
-            bk.RemoveMsg(branch, d);
-    };
-    each(TopicBranch::CameraCheck, handler<&BKUIPanel::CameraCheck>());
-    each(TopicBranch::Choose, handler<&BKUIPanel::ChooseBK>());
-    each(TopicBranch::ChooseExit, handler<&BKUIPanel::ChooseBKExit>());
+    handlers_.push_back(bk.Connect(TopicBranch::CameraCheck, handler<&BKUIPanel::CameraCheck>()));
+    handlers_.push_back(bk.Connect(TopicBranch::Choose, handler<&BKUIPanel::ChooseBK>()));
+    handlers_.push_back(bk.Connect(TopicBranch::ChooseExit, handler<&BKUIPanel::ChooseBKExit>()));
 }
 
 void BKUIPanel::OnExit() {
     stopRoutine("next");
     stopListening();
-    registerHandlers(false);
+    handlers_.clear();
     BKManager::GetInstance().SendMsg(TopicBranch::UnLoad, EventArgs);
 }
 

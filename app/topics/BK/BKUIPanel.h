@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/core/EventArgs.h"
 #include "app/shell/UI_Plane.h"
 #include "engine/Lifeline.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "engine/Subscription.h"
 
 namespace engine::ui {
 class Text;
@@ -58,7 +60,7 @@ class BKUIPanel final : public UI_Plane {
     void ChooseBKExit(Notice&);
 
   private:
-    void registerHandlers(bool add);
+    void registerHandlers();
     void play(const std::string& clip);
     // The stored question to open, or 1 (logged) when the stored value is not one of the bank's.
     std::int32_t storedQuestion() const;
@@ -66,6 +68,8 @@ class BKUIPanel final : public UI_Plane {
 
     // The read-out's own payload, so that it leaves the panel's messages as they were.
     EventArgsExample listenArgs_;
+    // The handlers registered at OnEnter, which OnExit (or the end of this panel) removes.
+    std::vector<engine::Subscription> handlers_;
 };
 
 }  // namespace globelens
