@@ -80,6 +80,21 @@ def surface_pose(lat, lon, radius):
     return r3([c * radius for c in n]), r3([pitch, yaw, 0])
 
 
+def local_offset(lat, lon, to_lat, to_lon, radius, scale):
+    """Where the point (to_lat, to_lon) of the globe lies in the frame of an object standing at
+    (lat, lon) (the frame of surface_pose: rotation y then x, +z outwards), in its own units."""
+    _, (pitch, yaw, _) = surface_pose(lat, lon, radius)
+    at = surface_pose(lat, lon, radius)[0]
+    to = surface_pose(to_lat, to_lon, radius)[0]
+    d = [b - a for a, b in zip(at, to)]
+    cy, sy = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    cx, sx = math.cos(math.radians(pitch)), math.sin(math.radians(pitch))
+    # inverse of Ry(yaw) * Rx(pitch)
+    v = (cy * d[0] - sy * d[2], d[1], sy * d[0] + cy * d[2])
+    v = (v[0], cx * v[1] + sx * v[2], -sx * v[1] + cx * v[2])
+    return [c / scale for c in v]
+
+
 def mesh(name, shape, colour_, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, extra=None,
          children=None):
     node = {"name": name, "transform": {"position": r3(position), "scale": r3(scale)}}
@@ -162,18 +177,32 @@ def show_object(code, topic, key):
 
 # ---- the topic objects on the globe (+z out of the globe) ----
 
-def place_object(code, topic, index, key, lat, lon, links):
+def place_object(code, topic, index, key, lat, lon, links, card_at=None):
     position, rotation = surface_pose(lat, lon, GLOBE_RADIUS)
+    # A card of a crowded place stands a little away ("card" in the table), on a stalk from
+    # its place, so that neighbouring cards stay apart and the object stays where it is.
+    shift = [0.0, 0.0, 0.0]
+    if card_at is not None:
+        shift = local_offset(lat, lon, card_at[0], card_at[1], GLOBE_RADIUS, OBJECT_SCALE)
     objects = family(topic)["objects"]
     obj = {"type": f"{code}ObjCheck" if objects == "facing" else f"{code}Obj"}
     if objects == "link":
         obj["url"] = links[key]
-    components = [obj, {"type": "SphereCollider", "center": [0, 0, 0.3], "radius": 1.0}]
+    card_centre = r3([shift[0], shift[1], shift[2] + 0.3]) if card_at is not None else [0, 0, 0.3]
+    components = [obj, {"type": "SphereCollider", "center": card_centre, "radius": 1.0}]
     # The card lies just above the globe, its picture facing outwards.
-    card_pose = ([0, 0, 0.3], [0, 180, 0], [CARD[0] * 2, CARD[1] * 2, 1])
+    card_pose = (card_centre, [0, 180, 0], [CARD[0] * 2, CARD[1] * 2, 1])
     card = mesh("Card", "Quad", "#FFFFFF", position=card_pose[0], rotation=card_pose[1],
                 scale=card_pose[2], extra={"texture": card_path(code, key)})
     children = [card]
+    if card_at is not None:
+        length = math.hypot(shift[0], shift[1])
+        children.append(mesh("Stalk", "Cube", "#FFFFFF",
+                             position=(shift[0] / 2, shift[1] / 2, 0.15 + shift[2] / 2),
+                             rotation=(0, 0, math.degrees(math.atan2(-shift[0], shift[1]))),
+                             scale=(0.08, length, 0.08)))
+        children.append(mesh("Pin", "Sphere", colour(index), position=(0, 0, 0.15),
+                             scale=(0.3, 0.3, 0.3)))
     if family(topic)["creatures"] == "calling":
         # The creature's card is its first child, which its creature animation plays.
         kind = "Animator" if index % 2 else "Animation"
@@ -301,6 +330,7 @@ def outputs():
         keys_ = [k for k, _ in table]
         places = {k: e["place"] for k, e in table if "place" in e}
         links = {k: e["url"] for k, e in table if "url" in e}
+        cards = {k: e["card"] for k, e in table if "card" in e}
         missing = [k for k in keys_ if k not in places]
         if family(topic)["objects"] == "link":
             missing += [f"{k} (url)" for k in keys_ if k not in links]
@@ -319,7 +349,8 @@ def outputs():
         files[f"Shapes/Topics/{code}Places.json"] = template(
             f"The {code} objects on the topic globe, one per content key. Written by "
             "tools/scenes/make-topic-scenes.py from the content table.",
-            [place_object(code, topic, i, k, *places[k], links) for i, k in enumerate(keys_)])
+            [place_object(code, topic, i, k, *places[k], links, cards.get(k))
+             for i, k in enumerate(keys_)])
         if family(topic)["storyPage"] == "picture":
             # The picture page shows the object's picture under UI/<CODE>/<key>: its card.
             for k in keys_:
