@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "ReplaceFile.h"
 #include "app/ar/DatasetSettings.h"
 #include "app/ar/GlobeAnchor.h"
 #include "app/ar/ImageTrackableEventHandler.h"
@@ -14,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ReplaceFile.h"
 #include "engine/Resources.h"
 #include "engine/net/WebSystem.h"
 #include "tracker/ar/ArDataset.h"
@@ -191,9 +191,9 @@ engine::Routine ImageTargetManager::DownloadDataSet() {
         co_return;
     }
     try {
-        replaceFile(std::filesystem::path(path) / (std::string(kDatasetName) + ".dat"),
-                    dat.bytes());
-        replaceFile(m_localFilePath, xml.bytes());  // last: it marks the pair complete
+        engine::replaceFile(std::filesystem::path(path) / (std::string(kDatasetName) + ".dat"),
+                            dat.bytes());
+        engine::replaceFile(m_localFilePath, xml.bytes());  // last: it marks the pair complete
     } catch (const std::exception& e) {
         engine::Log::error(std::string("cannot store the tracking dataset: ") + e.what());
         fail({std::string("无法保存识别数据：") + e.what(),

@@ -9,9 +9,9 @@
 #include <system_error>
 #include <vector>
 
-#include "ReplaceFile.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "engine/ReplaceFile.h"
 #include "engine/Resources.h"
 
 namespace globelens {
@@ -41,13 +41,14 @@ void storePackagedDataset(const engine::Resources& resources, const std::filesys
     dat.replace_extension(".dat");
     try {
         engine::createPrivateFolders(folder);
-        replaceFile(folder / "Quorvane.dat", readBytes(dat));
+        engine::replaceFile(folder / "Quorvane.dat", readBytes(dat));
         // Where the targets sit on the globe goes with the pair.
         fs::path layout = *xml;
         layout.replace_extension(".globe.json");
         if (fs::exists(layout))
-            replaceFile(folder / "Quorvane.globe.json", readBytes(layout));
-        replaceFile(folder / "Quorvane.xml", readBytes(*xml));  // last: it marks the pair complete
+            engine::replaceFile(folder / "Quorvane.globe.json", readBytes(layout));
+        engine::replaceFile(folder / "Quorvane.xml",
+                            readBytes(*xml));  // last: it marks the pair complete
     } catch (const std::exception& e) {
         engine::Log::error("cannot store the packaged dataset in " + folder.string() + ": " +
                            e.what());

@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/LinkOpener.h"
 #include "engine/Log.h"
+#include "engine/PersistentDataFolder.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "engine/media/AudioLibrary.h"
@@ -59,6 +60,7 @@ AppRuntime::AppRuntime(AppOptions options)
     const RuntimeLimits limits = RuntimeLimits::read(*resources);
     engine::setMaxPictureSide(limits.maxPictureSide);
     engine::createPrivateFolders(options_.dataDir);
+    eng.provide(std::make_shared<engine::PersistentDataFolder>(options_.dataDir));
     auto preferences = std::make_shared<engine::Preferences>(options_.dataDir);
     // A full disk or a folder that cannot be written costs the settings' persistence, not the
     // run: the values hold in memory and the user is told once.

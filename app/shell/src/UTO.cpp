@@ -30,6 +30,20 @@ void UTO::onStart() {
         jo = engine().findService<AndroidActivity>();
 }
 
+void UTO::Share(const std::string& value1, const std::string& value2) {
+    switch (platform) {
+        case platformType::Android:
+            if (jo)
+                jo->call("AndroidShare", {value1, value2});
+            break;
+        case platformType::None:
+            engine::Log::info(value1 + ":" + value2);
+            break;
+        case platformType::Ios:
+            break;
+    }
+}
+
 void UTO::Return() {
     auto& eng = engine();
     for (const char* name : {"Game", "Audios"})

@@ -18,6 +18,12 @@ class JTObj : public TopicObj {
 class JTUIPanel final : public TopicUIPanel {
   public:
     JTUIPanel() : TopicUIPanel(areaOf<JTManager>()) {}
+
+    // Shows the shutter "JTPhoto".
+    static void NewMethod();
+
+  protected:
+    void showShutterForShare1() override { NewMethod(); }
 };
 
 class JTImageCheck final : public TopicImageCheck {

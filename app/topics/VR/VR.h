@@ -10,9 +10,13 @@ class VRControl final : public TopicControl {
     VRControl() : TopicControl(areaOf<VRManager>()) {}
 };
 
+// Its photo page is never opened: nothing on it takes or shares a picture.
 class VRUIPanel final : public TopicUIPanel {
   public:
     VRUIPanel() : TopicUIPanel(areaOf<VRManager>()) {}
+
+  protected:
+    bool takesPhotos() const override { return false; }
 };
 
 class VRImageCheck final : public TopicImageCheck {

@@ -9,6 +9,7 @@ namespace globelens {
 // topic folders).
 inline void registerVRTopic(engine::scenedata::ComponentFactory& factory) {
     factory.add<VRObj>("VRObj").field("url", &VRObj::url);
+    factory.add<VRUIPanel>("VRUIPanel");
 }
 
 }  // namespace globelens

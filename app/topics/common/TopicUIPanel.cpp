@@ -44,6 +44,8 @@ void TopicUIPanel::registerHandlers() {
 
 void TopicUIPanel::OnEnter() {
     show("ShareBtn", false);
+    if (takesPhotos())
+        onPress("ShareBtn", [this] { closePreview(); });
     sendOwn(TopicBranch::LoadUI);
     show("ShowPanel", false);
     show("PhotoPanel", false);
@@ -129,11 +131,7 @@ void TopicUIPanel::OnEnter() {
         if (live && area().type == CameraType::Camera)
             show("EnterBtn", true);
     });
-    onPress("PhotoExitBtn", [this] {
-        show("ShowPanel", true);
-        show("PhotoPanel", false);
-        sendOwn(TopicBranch::PhotoExit);
-    });
+    addPhotoPageHandlers();
 
     EventArgs.notification = "";
     GameManager::GetInstance().SendMsg(BranchID_GameManager::GetLanguage, EventArgs);

@@ -1,7 +1,11 @@
 #include "engine/render/ScreenCapture.h"
 
+#include <cstdint>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
+#include "engine/ReplaceFile.h"
 #include "engine/media/PictureCodec.h"
 #include "engine/render/Renderer.h"
 
@@ -17,7 +21,12 @@ Picture ScreenCapture::capture() const {
 }
 
 void ScreenCapture::savePng(const std::string& path) const {
-    engine::savePng(capture(), path);
+    const std::vector<std::uint8_t> bytes = encodePng(capture());
+    try {
+        replaceFile(path, bytes);
+    } catch (const std::system_error& e) {
+        throw std::runtime_error(std::string("screenshot: ") + e.what());
+    }
 }
 
 }  // namespace engine

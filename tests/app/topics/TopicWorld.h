@@ -18,6 +18,7 @@
 #include "engine/scene3d/MaterialLibrary.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/ui/FontTextMeasurer.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tracker/ar/ArCamera.h"
@@ -86,6 +87,7 @@ struct TopicWorldBase : ShellFixture {
             node.addComponent<engine::ui::RectTransform>();
             node.addComponent<globelens::UI_Base>();
         }
+        root.findChild(n("PhotoImage"))->addComponent<engine::ui::RawImage>();
         for (const char* t : {"ChinesenameText", "EnglishnameText", "NarrateText"}) {
             engine::Node& node = root.createChild(n(t));
             node.addComponent<engine::ui::RectTransform>().setWidth(400);

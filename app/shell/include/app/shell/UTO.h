@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include "app/shell/platformType.h"
 #include "engine/Component.h"
@@ -10,8 +11,8 @@ namespace globelens {
 
 class AndroidActivity;
 
-// The bridge to the app's host side: hands over the app's final exit. Placed once by the scene
-// data; once started it survives every scene change.
+// The bridge to the app's host side: hands over share requests and the app's final exit. Placed
+// once by the scene data; once started it survives every scene change.
 class UTO : public engine::Component {
   public:
     platformType platform = platformType::None;
@@ -20,6 +21,10 @@ class UTO : public engine::Component {
 
     // The bridge of the run (the first one in the loaded scenes), or null.
     static UTO* GetInstance();
+
+    // Hands the picture file `value2` (an absolute path) to the host's share target `value1`
+    // ("1" or "2"). Fire and forget: nothing comes back.
+    void Share(const std::string& value1, const std::string& value2);
 
     // The app's last step: drops the global control and the audio root with its channels, hands
     // control back to the host and removes the bridge itself.

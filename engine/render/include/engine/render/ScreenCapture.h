@@ -18,8 +18,8 @@ class ScreenCapture {
     explicit ScreenCapture(std::shared_ptr<Renderer> renderer);
 
     Picture capture() const;
-    // Writes the capture as a PNG file, replacing one that is there; failures throw
-    // std::runtime_error.
+    // Writes the capture as a PNG file, replacing one that is there so that the name holds the
+    // old picture or the whole new one, never a part; failures throw std::runtime_error.
     void savePng(const std::string& path) const;
 
   private:

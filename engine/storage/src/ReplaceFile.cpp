@@ -1,4 +1,4 @@
-#include "ReplaceFile.h"
+#include "engine/ReplaceFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include "engine/WriteCheckpoint.h"
 
-namespace globelens {
+namespace engine {
 
 namespace {
 
@@ -82,4 +82,4 @@ void replaceFile(const std::filesystem::path& target, std::span<const std::uint8
     engine::writeCheckpoint();
 }
 
-}  // namespace globelens
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <span>
 
-namespace globelens {
+namespace engine {
 
 // Replaces the file at `target` with `bytes` so that the name holds either the old content or
 // the whole new content, never a part: the bytes go to a temporary name in the same folder,
@@ -12,4 +12,4 @@ namespace globelens {
 // temporary is removed on failure.
 void replaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
-}  // namespace globelens
+}  // namespace engine
