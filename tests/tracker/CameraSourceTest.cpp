@@ -57,6 +57,18 @@ TEST(SyntheticCamera, DrawsWherePoseAndIntrinsicsProject) {
     }
 }
 
+TEST(SyntheticCamera, PacedItGivesNoFrameBeforeTheNextIsDue) {
+    tracker::SyntheticCameraOptions options;
+    options.paced = true;
+    options.fps = 0.001;  // the next frame is a quarter of an hour away
+    tracker::SyntheticCamera camera(options);
+    ASSERT_TRUE(camera.start());
+    ASSERT_TRUE(camera.nextFrame());
+    EXPECT_FALSE(camera.nextFrame());
+    EXPECT_TRUE(camera.running()) << "a camera between frames is not lost";
+    EXPECT_EQ(camera.nextFrameIndex(), 1u);
+}
+
 TEST(SyntheticCamera, RendersRepeatablyAndEndsAfterItsFrameCount) {
     tracker::SyntheticCameraOptions options;
     options.frameCount = 3;

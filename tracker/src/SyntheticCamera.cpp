@@ -1,5 +1,6 @@
 #include "tracker/SyntheticCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <opencv2/imgproc.hpp>
@@ -290,6 +291,15 @@ std::optional<Frame> SyntheticCamera::nextFrame() {
     if (options_.frameCount != 0 && next_ >= options_.frameCount) {
         running_ = false;  // ended, as a recording does
         return std::nullopt;
+    }
+    if (options_.paced && options_.fps > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < due_)
+            return std::nullopt;
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / options_.fps));
+        // The cadence holds, but a call late by more than a frame brings no burst after it.
+        due_ = now - due_ < period ? due_ + period : now + period;
     }
     Frame frame = render(next_++);
     publish(frame);

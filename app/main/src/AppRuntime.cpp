@@ -154,8 +154,8 @@ void AppRuntime::addArEngine() {
                                                         engine_->service<engine::Preferences>()));
                 break;
             case Tracking::Synthetic: {
-                SyntheticTracking synthetic =
-                    makeSyntheticTracking(engine_->service<engine::Resources>());
+                SyntheticTracking synthetic = makeSyntheticTracking(
+                    engine_->service<engine::Resources>(), !options_.headless);
                 backend = std::move(synthetic.backend);
                 engine_->provide(std::move(synthetic.view));
                 break;

@@ -137,8 +137,9 @@ std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend(const std::string& de
                                                     options);
 }
 
-SyntheticTracking makeSyntheticTracking(const engine::Resources& resources) {
+SyntheticTracking makeSyntheticTracking(const engine::Resources& resources, bool realTime) {
     tracker::SyntheticCameraOptions cameraOptions;
+    cameraOptions.paced = realTime;
     cameraOptions.intrinsics =
         tracker::Intrinsics::fromFieldOfView(cameraOptions.width, cameraOptions.height, 60.0);
     auto camera = std::make_shared<tracker::SyntheticCamera>(cameraOptions);

@@ -39,11 +39,12 @@ std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend(const std::string& de
 // (Tracking/Targets/<name>) one after another, each swaying slowly in front of the camera at
 // the printed size the packaged dataset gives; for runs without a camera. It shows only the
 // targets the AR engine searches for, as the chosen globe carries only its own. With it, what
-// the camera shows, for checks of the screen.
+// the camera shows, for checks of the screen. In real time (windowed runs) the camera delivers
+// 30 pictures a second of the wall clock, as a webcam does; otherwise one every frame.
 struct SyntheticTracking {
     std::shared_ptr<tracker::TrackerBackend> backend;
     std::shared_ptr<SyntheticView> view;
 };
-SyntheticTracking makeSyntheticTracking(const engine::Resources& resources);
+SyntheticTracking makeSyntheticTracking(const engine::Resources& resources, bool realTime);
 
 }  // namespace globelens

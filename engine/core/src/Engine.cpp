@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/Component.h"
@@ -55,6 +56,7 @@ bool Engine::exists() {
 void Engine::step() {
     inFrame_ = true;
     pastScenePhase_ = false;
+    wakeWithin_ = std::numeric_limits<double>::infinity();
     delta_ = clock_->nextDelta();
     time_ += delta_;
     ++frame_;
@@ -92,6 +94,17 @@ void Engine::step() {
     }
     compactRunning();
     inFrame_ = false;
+}
+
+double Engine::secondsUntilWork() const {
+    if (!pendingLoads_.empty() || !startQueue_.empty() || !destroyNodes_.empty() ||
+        !destroyComponents_.empty() || !input_.touches().empty())
+        return 0;
+    return std::min(wakeWithin_, routines_.secondsUntilDue(time_));
+}
+
+void Engine::wakeWithin(double seconds) {
+    wakeWithin_ = std::min(wakeWithin_, std::max(0.0, seconds));
 }
 
 void Engine::run(std::uint64_t frames) {

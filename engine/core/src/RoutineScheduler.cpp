@@ -1,6 +1,7 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/Component.h"
@@ -169,6 +170,18 @@ bool RoutineScheduler::isRunning(const Component* owner, std::string_view name) 
 std::size_t RoutineScheduler::count() const {
     return static_cast<std::size_t>(
         std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->finished; }));
+}
+
+double RoutineScheduler::secondsUntilDue(double time) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& t : tasks_) {
+        if (t->finished || t->stopped)
+            continue;
+        if (t->wait != WaitKind::Seconds)
+            return 0;
+        soonest = std::min(soonest, std::max(0.0, t->wakeTime - time));
+    }
+    return soonest;
 }
 
 void RoutineScheduler::resumeFrameWaits(std::uint64_t frame, double time) {

@@ -22,6 +22,9 @@ namespace {
 
 // One notch of a mouse wheel on the wheel axis.
 constexpr float kWheelPerNotch = 0.1f;
+// The longest wait for input while nothing is due: components that poll outside the engine
+// still get a frame ten times a second, and the wall clock's delta stays under its cap.
+constexpr double kLongestIdle = 0.1;
 
 bool keyFor(SDL_Keycode code, Key& key) {
     switch (code) {
@@ -159,6 +162,10 @@ void WindowFrontEnd::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 updateSize();
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                     e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                     e.window.event == SDL_WINDOWEVENT_SHOWN)
+                renderer_->invalidate();
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 fingers_.cancelAll();
             else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
@@ -262,14 +269,29 @@ bool WindowFrontEnd::step() {
 }
 
 void WindowFrontEnd::pace() {
+    const bool drew = renderer_->drewLastFrame();
     // With vsync the present already waited for the display.
-    if (renderer_->vsync() || !options_.paceFrames)
+    if (!options_.paceFrames || (drew && renderer_->vsync())) {
+        lastFrameTicks_ = SDL_GetPerformanceCounter();
         return;
+    }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double elapsed = static_cast<double>(now - lastFrameTicks_) / frequency;
-    if (elapsed < framePeriod_)
-        SDL_Delay(static_cast<Uint32>((framePeriod_ - elapsed) * 1000.0));
+    const double elapsed =
+        static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_) / frequency;
+    if (drew) {
+        if (elapsed < framePeriod_)
+            SDL_Delay(static_cast<Uint32>((framePeriod_ - elapsed) * 1000.0));
+    } else {
+        // Nothing new to show: sleep until input comes or the engine has work, at the
+        // display's pace at the most.
+        const double due =
+            std::max(framePeriod_, std::min(engine_.secondsUntilWork(), kLongestIdle));
+        if (elapsed < due) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>((due - elapsed) * 1000.0 + 0.5)))
+                handle(e);
+        }
+    }
     lastFrameTicks_ = SDL_GetPerformanceCounter();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DrawContext.h"
+#include "FrameDigest.h"
 #include "ScenePainter.h"
 #include "SdlHandles.h"
 #include "TextCache.h"
@@ -58,6 +59,11 @@ struct Renderer::Impl {
     bool vsync = false;
     bool drawn = false;
     bool released = false;
+    // In a window, a frame that would draw what the last one drew is neither drawn nor shown.
+    render::FrameDigest digest;
+    std::uint64_t shownDigest = 0;
+    bool stale = true;
+    bool drewLast = false;
     std::uint64_t draws = 0;
     std::unique_ptr<FontLibrary> ownFonts;
     std::unique_ptr<render::TextureCache> textures;
@@ -257,11 +263,34 @@ std::shared_ptr<Renderer> Renderer::forWindow(Engine& engine, SDL_Window* window
     return std::shared_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-void Renderer::onFrameEnd(Engine&) {
+void Renderer::onFrameEnd(Engine& engine) {
+    impl_->drewLast = false;
     if (impl_->released)
         return;
+    if (impl_->window) {
+        const std::uint64_t digest = impl_->digest.of(engine);
+        const bool changed = impl_->stale || !impl_->drawn || digest != impl_->shownDigest;
+        // What changed this frame may go on changing (an animation, a drag): the next frame
+        // comes at the display's pace, and so does each of a live camera's pictures.
+        if (changed || impl_->digest.liveBackdrop())
+            engine.wakeWithin(0);
+        engine.wakeWithin(impl_->digest.untilCaretBlink());
+        if (!changed)
+            return;
+        impl_->shownDigest = digest;
+        impl_->stale = false;
+    }
     impl_->drawFrame();
     impl_->present();
+    impl_->drewLast = true;
+}
+
+bool Renderer::drewLastFrame() const {
+    return impl_->drewLast;
+}
+
+void Renderer::invalidate() {
+    impl_->stale = true;
 }
 
 void Renderer::draw() {

@@ -1,12 +1,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "engine/Engine.h"
+#include "engine/Node.h"
 #include "engine/platform/WindowFrontEnd.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 // SDL's dummy video driver (set for every test) gives a window without a display, drawn by
 // the software window renderer.
@@ -101,4 +109,67 @@ TEST_F(WindowFrontEndTest, ClosingTheWindowQuits) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(front.step());
     EXPECT_TRUE(eng.quitRequested());
+}
+
+// A frame that would show what the window shows is neither drawn nor shown; any change to what
+// is drawn, or the window being uncovered, draws the next one.
+TEST_F(WindowFrontEndTest, OnlyFramesThatChangeThePictureAreDrawn) {
+    eng.addSystem(std::make_shared<engine::ui::UiSystem>());
+    engine::Node& root = eng.createNode("UIRoot");
+    root.addComponent<engine::ui::Canvas>();
+    engine::Node& box = root.createChild("Box");
+    auto& rect = box.addComponent<engine::ui::RectTransform>();
+    rect.setSizeDelta({100, 50});
+    auto& image = box.addComponent<engine::ui::Image>();
+    image.setColor({255, 0, 0, 255});
+    engine::Node& label = root.createChild("Label");
+    label.addComponent<engine::ui::RectTransform>().setSizeDelta({200, 40});
+    auto& text = label.addComponent<engine::ui::Text>();
+    text.setText("one");
+
+    front.step();
+    EXPECT_TRUE(front.renderer().drewLastFrame());
+    // What changed may go on changing: the next frame comes at once.
+    EXPECT_EQ(eng.secondsUntilWork(), 0.0);
+    front.step();
+    EXPECT_FALSE(front.renderer().drewLastFrame());
+    EXPECT_TRUE(std::isinf(eng.secondsUntilWork()));
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    const Change changes[] = {
+        {"a colour",
+         [&] {
+             image.setColor({0, 255, 0, 255});
+         }},
+        {"a place",
+         [&] {
+             rect.setAnchoredPosition({30, 0});
+         }},
+        {"a size",
+         [&] {
+             rect.setSizeDelta({120, 50});
+         }},
+        {"a text", [&] { text.setText("two"); }},
+        {"a node hidden", [&] { box.setActive(false); }},
+        {"a node shown", [&] { box.setActive(true); }},
+        {"a graphic disabled", [&] { image.setEnabled(false); }},
+        {"the window uncovered", [&] { front.handle(exposed); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        front.step();
+        EXPECT_TRUE(front.renderer().drewLastFrame());
+        front.step();
+        EXPECT_FALSE(front.renderer().drewLastFrame());
+    }
+    // The capture is the picture last shown.
+    const engine::Picture shot = eng.service<engine::ScreenCapture>().capture();
+    EXPECT_EQ(shot.width(), 640);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +32,9 @@ struct SyntheticCameraOptions {
     std::uint64_t seed = 1;
     // nextFrame() ends after this many frames; 0 runs on.
     std::uint64_t frameCount = 0;
+    // On, nextFrame() hands out at most `fps` frames a second of the wall clock, as a webcam
+    // does, and nothing in between; off, a frame every call (deterministic runs).
+    bool paced = false;
 };
 
 // Renders target pictures under pose paths, for tests, benchmarks and demos without a camera.
@@ -82,6 +86,7 @@ class SyntheticCamera : public CameraSource {
     EffectsPath effects_;
     bool running_ = false;
     std::uint64_t next_ = 0;
+    std::chrono::steady_clock::time_point due_{};
 };
 
 }  // namespace tracker

@@ -123,6 +123,16 @@ class Engine {
         throw std::logic_error("the engine has no " + typeName(typeid(T)) + " service");
     }
 
+    // Idle frames. A front end that can wait between frames asks how soon the engine next has
+    // work: 0 when the next frame has some (a routine looking every frame, a scene load, a
+    // finger down, anything that asked to be woken at once), else the seconds of game time
+    // until the soonest timed wake (routine waits, wakeWithin); infinity when nothing is due.
+    // Valid after a frame.
+    double secondsUntilWork() const;
+    // Asks for a frame within `seconds` (0: the next one), during a frame: a system with a live
+    // picture, a component polling something outside the engine.
+    void wakeWithin(double seconds);
+
     // Quitting: the run loop stops after the current frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -159,6 +169,7 @@ class Engine {
     bool inFrame_ = false;
     bool pastScenePhase_ = false;
     bool quitRequested_ = false;
+    double wakeWithin_ = 0;
 
     SceneRegistry sceneRegistry_;
     TemplateRegistry templates_;

@@ -46,6 +46,9 @@ class RoutineScheduler {
     void stopAll(const Component* owner);
     bool isRunning(const Component* owner, std::string_view name) const;
     std::size_t count() const;
+    // Seconds of game time from `time` until a routine is next due: 0 when one waits for the
+    // next frame, the end of a frame or a condition (those are looked at every frame).
+    double secondsUntilDue(double time) const;
 
     // Frame phases.
     void resumeFrameWaits(std::uint64_t frame, double time);

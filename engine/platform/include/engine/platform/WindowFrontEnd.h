@@ -30,7 +30,8 @@ struct WindowOptions {
     Renderer::Options render;
 };
 
-// Runs the engine in a desktop window through SDL2, one frame per display refresh:
+// Runs the engine in a desktop window through SDL2, one frame per display refresh while the
+// picture changes, none while it stands still:
 // - the mouse is finger 0; holding Ctrl while it is down adds finger 1 mirrored about the
 //   window's centre, for pinching; touch screens give real fingers (FingerMapper);
 // - the mouse wheel is the wheel axis, 0.1 a notch;
@@ -51,8 +52,10 @@ class WindowFrontEnd {
 
     // Runs frames until the engine is asked to quit.
     void run();
-    // Handles the waiting window events, runs one frame and shows it, then waits for the
-    // display's next refresh; false once the engine has been asked to quit.
+    // Handles the waiting window events, runs one frame and shows it when its picture changed,
+    // then waits: for the display's next refresh after a picture, and after a frame that
+    // changed nothing until input comes or the engine has work (Engine::secondsUntilWork), a
+    // tenth of a second at most. False once the engine has been asked to quit.
     bool step();
     // Feeds one window event to the engine's input (step() does this for the waiting ones).
     void handle(const SDL_Event& event);

@@ -42,8 +42,14 @@ class Renderer : public System {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the frame (and shows it, in a window).
+    // Draws the frame (and shows it, in a window). In a window a frame that would look like
+    // the one shown is skipped, and the engine is asked for the next frame at once while the
+    // picture changes or a camera picture is live, and at the focused input's caret blink.
     void onFrameEnd(Engine& engine) override;
+    // Whether the last frame was drawn (off-screen, always).
+    bool drewLastFrame() const;
+    // The next frame is drawn and shown whatever it holds (the window was uncovered).
+    void invalidate();
     // Draws the current state now, outside the frame loop; a window does not show it.
     void draw();
 
