@@ -6,7 +6,8 @@ exactly the keys index, topic, "A.", "B.", "C." and Answer, all strings. Fails o
 extra key, a value that is not a string, a repeated index, a gap in BK1..BK129 (the questions
 the quiz goes through), an Answer that is not one of the options present ("C." empty when the
 Answer is C), an empty option A or B, an option text repeated within a question, and a
-question over 60 characters. Prints each problem and exits 1 if any.
+question over 60 characters, and a question without its read-aloud clip Sources/BK/<index>.ogg
+(tools/narration/make-narration.py makes them). Prints each problem and exits 1 if any.
 
   check-bank.py [BANK.json]     (default: assets/File/Json/BK.json)
 """
@@ -15,7 +16,9 @@ import json
 import sys
 from pathlib import Path
 
-BANK = Path(__file__).resolve().parents[2] / "assets" / "File" / "Json" / "BK.json"
+ASSETS = Path(__file__).resolve().parents[2] / "assets"
+BANK = ASSETS / "File" / "Json" / "BK.json"
+CLIPS = ASSETS / "Sources" / "BK"
 KEYS = ("index", "topic", "A.", "B.", "C.", "Answer")
 ASKED = 129
 LONGEST = 60
@@ -62,6 +65,9 @@ def check(bank):
                             % (where, len(q["topic"]), LONGEST))
         if not q["topic"].strip():
             problems.append("%s: the question is empty" % where)
+        clip = CLIPS / (q["index"] + ".ogg")
+        if not clip.is_file() or clip.read_bytes()[:4] != b"OggS":
+            problems.append("%s: no read-aloud clip %s" % (where, clip.relative_to(ASSETS)))
     gaps = [n for n in range(1, ASKED + 1) if "BK%d" % n not in seen]
     if gaps:
         problems.append("no question %s" % ", ".join("BK%d" % n for n in gaps))
