@@ -1,13 +1,31 @@
 #pragma once
 
 #include "TQ/TQManager.h"
+#include "common/TopicControl.h"
 #include "common/TopicImageCheck.h"
+#include "common/TopicObj.h"
 
 namespace globelens {
+
+// The weather globe's controller: a chosen object always stands at (0, 90, 0).
+class TQControl final : public TopicControl {
+  public:
+    TQControl()
+        : TopicControl(areaOf<TQManager>(),
+                       ControlDifferences{ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+};
 
 class TQImageCheck final : public TopicImageCheck {
   public:
     TQImageCheck() : TopicImageCheck(areaOf<TQManager>()) {}
 };
+
+class TQObj : public TopicObj {
+  public:
+    TQObj() : TopicObj(areaOf<TQManager>()) {}
+};
+
+// A topic object whose label shows only while it faces the camera.
+class TQObjCheck final : public FacingCheck<TQObj> {};
 
 }  // namespace globelens

@@ -12,6 +12,11 @@ namespace globelens {
 // topic folders).
 inline void registerTQTopic(engine::scenedata::ComponentFactory& factory) {
     factory.add<TQImageCheck>("TQImageCheck");
+    factory.add<TQControl>("TQControl")
+        .field("Mask", &TopicControl::Mask)
+        .field("Earth", &TopicControl::Earth);
+    factory.add<TQObj>("TQObj");
+    factory.add<TQObjCheck>("TQObjCheck");
     factory.add<TQUIPanel>("TQUIPanel");
     factory.add<TQBtn>("TQBtn").field("str", &TQBtn::str);
     factory.add<HttpHelper>("HttpHelper")

@@ -71,6 +71,8 @@ void TQUIPanel::OnEnter() {
     show("TQSearchTip", false);
     show("TQSearchHttpTip", false);
     show("TQResultPanel", false);
+    // The picture beside a chosen object's texts shows only while there is one.
+    show("TQTextContentPanel", false);
     auto& gm = GameManager::GetInstance();
     if (gm.GetAudio() == 1) {
         show("TQMusicopenBtn", true);
@@ -276,10 +278,10 @@ engine::Routine TQUIPanel::automusic() {
     const std::string key = TQManager::GetInstance().TargetName.value_or("");
     const std::string picture = "UI/TQ/" + key;
     const auto* resources = engine::Engine::current().findService<engine::Resources>();
+    const bool found = resources && resources->resolve(picture, engine::ResourceKind::Picture);
     if (auto* image = widget("TQTextContentPanel").getComponent<engine::ui::Image>())
-        image->setPicture(resources && resources->resolve(picture, engine::ResourceKind::Picture)
-                              ? picture
-                              : std::string());
+        image->setPicture(found ? picture : std::string());
+    show("TQTextContentPanel", found);
     const char* order[] = {"1", "2", "5", "3"};
     for (std::size_t i = 0; i < 4; ++i) {
         playClip(order[i]);

@@ -100,11 +100,7 @@ TEST_F(Chooser, TheTopicPageOffersTheTopicsThePackageHas) {
     EXPECT_TRUE(shown("ChooseKL"));
     EXPECT_TRUE(shown("ChooseDW"));  // packaged, like the other ordinary topics
     EXPECT_TRUE(shown("ChooseBK"));  // the quiz
-    for (const char* missing : {"ChooseTQ"}) {
-        const auto tiles = eng().findAll(missing);
-        ASSERT_EQ(tiles.size(), 1u) << missing;
-        EXPECT_FALSE(tiles[0]->activeInHierarchy()) << missing;
-    }
+    EXPECT_TRUE(shown("ChooseTQ"));  // the weather
     // Kept in their data order, on one centred row.
     auto x = [&](const char* name) {
         return member(name)->getComponent<engine::ui::RectTransform>()->screenRect().min.x;
