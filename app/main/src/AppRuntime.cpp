@@ -20,6 +20,7 @@
 #include "engine/LinkOpener.h"
 #include "engine/Log.h"
 #include "engine/PersistentDataFolder.h"
+#include "engine/PictureShare.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "engine/media/AudioLibrary.h"
@@ -115,6 +116,9 @@ AppRuntime::AppRuntime(AppOptions options)
     eng.addSystem(web);
     eng.provide(web);
     eng.provide<engine::LinkOpener>(std::make_shared<engine::SystemLinkOpener>());
+    // A shared photo lands among the user's pictures or in the viewer; headless runs only log it.
+    if (!options_.headless)
+        eng.provide<engine::PictureShare>(std::make_shared<engine::DesktopPictureShare>());
     eng.provide<engine::Permissions>(std::make_shared<engine::DesktopPermissions>());
     addArEngine();
 

@@ -34,6 +34,10 @@ class UTO : public engine::Component {
     void onStart() override;
 
   private:
+    // With the desktop's picture share: "1" keeps a copy among the user's pictures, "2" opens the
+    // viewer; the user is told what happened.
+    void shareOnDesktop(const std::string& target, const std::string& path);
+
     static inline engine::WeakRef<UTO> Instance;
     static inline std::mutex obj;
 };
