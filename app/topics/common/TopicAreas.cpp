@@ -12,6 +12,9 @@
 
 namespace globelens {
 
+// The topic folders' managers, bound before the first topic is looked up (made by the build).
+void bindTopicFolders();
+
 namespace {
 
 // The manager of a topic that the list alone describes: the family's manager with a content
@@ -53,6 +56,8 @@ void bindTopicArea(TopicArea area) {
 }
 
 TopicArea areaFor(std::string_view code) {
+    static const bool folders = (bindTopicFolders(), true);
+    (void)folders;
     if (auto it = bound().find(code); it != bound().end())
         return it->second;
     const ListedTopic* topic = findTopic(code);
