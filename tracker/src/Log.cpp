@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <opencv2/core/utils/logger.hpp>
 #include <string>
 
 namespace tracker {
@@ -46,6 +47,10 @@ void log(LogLevel level, std::string_view text) {
     line.append(text);
     line.push_back('\n');
     std::fputs(line.c_str(), stderr);
+}
+
+void silenceOpenCvLog() {
+    cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
 }
 
 }  // namespace tracker

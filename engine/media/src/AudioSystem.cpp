@@ -16,11 +16,7 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem() : device_(detail::MixerDevice::acquire()) {
-    Log::info("audio: " + std::to_string(device_->frequency()) + " Hz, " +
-              std::to_string(device_->outputChannels()) + " channels, driver " +
-              device_->driverName());
-}
+AudioSystem::AudioSystem() : device_(detail::MixerDevice::acquire()) {}
 
 AudioSystem::~AudioSystem() {
     // Players may outlive the system; they keep the device and simply stop being advanced here.

@@ -97,8 +97,6 @@ FontLibrary::FontLibrary(FontSource source)
                                  path_ + ": " + TTF_GetError());
     family_ = familyOf(chosen);
     TTF_CloseFont(chosen);
-    Log::info("text: font " + family_ + " (" + path_ + ", face " + std::to_string(faceIndex_) +
-              ")");
 }
 
 FontLibrary::~FontLibrary() {

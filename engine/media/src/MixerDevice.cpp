@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/media/LibraryLog.h"
 
 namespace engine::detail {
 
@@ -44,13 +45,14 @@ std::shared_ptr<MixerDevice> MixerDevice::acquire() {
 }
 
 MixerDevice::MixerDevice() {
+    // The drivers are tried quietly; one line below says which one plays.
+    routeLibraryLogs();
     std::string failure = tryOpen();
+    const std::string deviceFailure = failure;
     if (!failure.empty()) {
         const char* attempted = SDL_GetHint(SDL_HINT_AUDIODRIVER);
         if (attempted && std::string(attempted) == "dummy")
             throw std::runtime_error("audio: cannot open the dummy audio driver: " + failure);
-        Log::warning("audio: cannot open the sound device (" + failure +
-                     "); using the dummy audio driver");
         // The environment variable outranks normal hints, so override it for this attempt.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         failure = tryOpen();
@@ -68,6 +70,12 @@ MixerDevice::MixerDevice() {
     bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * outputChannels_;
     const char* driver = SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "";
+    if (!deviceFailure.empty())
+        Log::warning("audio: no sound device (" + deviceFailure +
+                     "); using the dummy audio driver, nothing is heard");
+    else
+        Log::info("audio: " + driver_ + ", " + std::to_string(frequency_) + " Hz, " +
+                  std::to_string(outputChannels_) + " channels");
     taken_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialMixerChannels)), false);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/media/LibraryLog.h"
 #include "engine/media/PictureCodec.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/InputField.h"
@@ -77,6 +78,7 @@ void setIcon(SDL_Window* window, const std::string& file) {
 
 WindowFrontEnd::WindowFrontEnd(Engine& engine, WindowOptions options)
     : engine_(engine), options_(std::move(options)), fingers_(engine.input()) {
+    routeLibraryLogs();
     // Touch and mouse stay apart: no mouse events made from touches, nor the other way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

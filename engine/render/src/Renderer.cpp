@@ -256,8 +256,6 @@ std::shared_ptr<Renderer> Renderer::forWindow(Engine& engine, SDL_Window* window
     SDL_GetRendererInfo(impl->sdl.get(), &info);
     impl->accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Log::info(std::string("render: ") + info.name + (impl->accelerated ? ", accelerated" : "") +
-              (impl->vsync ? ", vsync" : ""));
     impl->makeCaches();
     impl->ensureTarget();
     return std::shared_ptr<Renderer>(new Renderer(std::move(impl)));

@@ -28,11 +28,16 @@ TEST(AudioSystem, FallsBackToTheDummyDriverWhenTheDeviceDoesNotOpen) {
         ASSERT_NE(clip, nullptr);
         EXPECT_DOUBLE_EQ(clip->lengthSeconds(), 1.0);
     }
+    // One line says what plays, whatever the drivers tried said.
+    int lines = 0;
     bool warned = false;
-    for (const auto& e : log.entries())
+    for (const auto& e : log.entries()) {
+        lines += e.text.rfind("audio: ", 0) == 0;
         warned |= e.level == engine::LogLevel::Warning &&
                   e.text.find("using the dummy audio driver") != std::string::npos;
+    }
     EXPECT_TRUE(warned);
+    EXPECT_EQ(lines, 1);
     if (before)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else

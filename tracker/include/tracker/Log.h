@@ -18,4 +18,9 @@ void setLogCallback(LogCallback callback);
 
 void log(LogLevel level, std::string_view text);
 
+// OpenCV writes its own warnings (a camera that does not open, a missing video back end)
+// straight to standard error and offers no receiver for them; the tracker says what failed in
+// its own lines instead. Silences OpenCV's for the process.
+void silenceOpenCvLog();
+
 }  // namespace tracker

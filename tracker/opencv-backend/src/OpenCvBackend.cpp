@@ -110,6 +110,7 @@ OpenCvBackend::OpenCvBackend(std::shared_ptr<CameraSource> camera, OpenCvBackend
       options_(std::move(options)),
       log_(std::make_shared<LogQueue>()),
       tracker_(options_.tracker) {
+    silenceOpenCvLog();
     if (options_.trackOnWorker) {
         worker_ = std::make_unique<Worker>();
         worker_->thread = std::thread([this] { worker_->run(*this); });
