@@ -28,8 +28,10 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/media/AudioSource.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene3d/Camera.h"
+#include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/PictureFit.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -107,6 +109,7 @@ const std::map<std::string, Shape, std::less<>>& commands() {
         {"measure", {1, 1, true}},
         {"expect-lined-up", {3, 3, false}},
         {"expect-on-target", {2, 2, false}},
+        {"expect-far-side-hidden", {1, 1, false}},
     };
     return table;
 }
@@ -662,6 +665,49 @@ void ScriptDriver::execute(const Line& line) {
             throw ScriptError("expected " + a[0] + " drawn over target " + a[1] + " (shown at " +
                               at(corners[0]) + ", " + at(corners[1]) + ", " + at(corners[2]) +
                               ", " + at(corners[3]) + "), found it at " + at(drawn));
+        return;
+    }
+    if (c == "expect-far-side-hidden") {
+        engine::Node& globe = liveObject(eng, a[0]);
+        const engine::Camera* camera = engine::Camera::main();
+        const auto* renderer = eng.system<engine::Renderer>();
+        if (!camera || !renderer)
+            throw ScriptError("expected a main camera and a screen, found " +
+                              std::string(camera ? "no screen" : "no main camera"));
+        const auto meshes = globe.getComponentsInChildren<engine::MeshRenderer>();
+        const auto sphere =
+            std::find_if(meshes.begin(), meshes.end(), [](const auto* m) { return m->occludes(); });
+        if (sphere == meshes.end())
+            throw ScriptError("expected an occluding shape in " + inQuotes(a[0]) + ", found none");
+        const engine::Vec3 centre = (*sphere)->node().transform().position();
+        const engine::Vec3 toCamera = (camera->node().transform().position() - centre).normalized();
+        // Past the outline by a margin either way, whatever the globe's distance.
+        int near = 0, far = 0;
+        for (const engine::MeshRenderer* m : meshes) {
+            if (m == *sphere || !m->isActiveAndEnabled())
+                continue;
+            const engine::Node& n = m->node();
+            const std::string name =
+                n.parent() && n.parent() != &globe ? n.parent()->name() + "/" + n.name() : n.name();
+            const float facing = (n.transform().position() - centre).normalized().dot(toCamera);
+            const bool drawn = renderer->drew(*m);
+            if (facing < -0.35f) {
+                ++far;
+                if (drawn)
+                    throw ScriptError("expected " + name + " on the far side of " + a[0] +
+                                      " hidden, found it drawn");
+            } else if (facing > 0.5f) {
+                ++near;
+                if (!drawn)
+                    throw ScriptError("expected " + name + " on the near side of " + a[0] +
+                                      " drawn, found it hidden");
+            }
+        }
+        engine::Log::info("far side: " + a[0] + ": " + std::to_string(near) +
+                          " near-side meshes drawn, " + std::to_string(far) +
+                          " far-side ones hidden");
+        if (far == 0)
+            throw ScriptError("expected meshes on the far side of " + a[0] + ", found none");
         return;
     }
     if (c == "shot") {

@@ -176,6 +176,7 @@ inline void globeScene(engine::Engine& eng) {
     auto& globe = earth.addComponent<engine::MeshRenderer>(
         engine::MeshRef::of(engine::PrimitiveMesh::Sphere));
     globe.setMaterial({"Earth", "Art/Globe/Earth", {1, 1, 1, 1}});
+    globe.setOccludes(true);
     const char* cards[] = {"Tyrannosaurus", "Triceratops",    "Stegosaurus", "Brachiosaurus",
                            "Velociraptor",  "Ankylosaurus",   "Diplodocus",  "Mamenchisaurus",
                            "Spinosaurus",   "Sinosauropteryx"};

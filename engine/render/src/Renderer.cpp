@@ -319,6 +319,10 @@ const RenderStats& Renderer::stats() const {
     return impl_->stats;
 }
 
+bool Renderer::drew(const MeshRenderer& mesh) const {
+    return impl_->scene.drew(mesh);
+}
+
 void Renderer::release() {
     impl_->texts.reset();
     impl_->textures.reset();

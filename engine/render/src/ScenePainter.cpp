@@ -29,21 +29,180 @@ Vec3 normalThrough(const Mat4& inverse, Vec3 n) {
         .normalized();
 }
 
+// Points this close to an occluder's surface along the line of sight count as on it, so that
+// what stands on the shape stays drawn.
+constexpr float kSurface = 1e-3f;
+// Triangles across an outline are halved down to this size in pixels (or this many times),
+// then cut straight along it, found to within 1/64 of an edge.
+constexpr float kStraight = 12.0f;
+constexpr int kMaxSplits = 6;
+constexpr int kCrossingSteps = 6;
+
+// Where the segment from e to q (t from 0 to 1) first enters the unit-diameter sphere or cube
+// at the origin; above 1 when it does not reach it.
+float entry(bool sphere, Vec3 e, Vec3 q) {
+    const Vec3 d = q - e;
+    if (sphere) {
+        const float a = d.dot(d), b = e.dot(d), c = e.dot(e) - 0.25f;
+        const float disc = b * b - a * c;
+        if (a <= 0 || disc <= 0 || b >= 0)
+            return 2;
+        return (-b - std::sqrt(disc)) / a;
+    }
+    float in = 0, out = 2;
+    const float eo[3] = {e.x, e.y, e.z}, dd[3] = {d.x, d.y, d.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(dd[i]) < 1e-9f) {
+            if (std::fabs(eo[i]) > 0.5f)
+                return 2;
+            continue;
+        }
+        float t0 = (-0.5f - eo[i]) / dd[i], t1 = (0.5f - eo[i]) / dd[i];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        in = std::max(in, t0);
+        out = std::min(out, t1);
+    }
+    return in < out ? in : 2;
+}
+
 }  // namespace
+
+bool ScenePainter::drew(const MeshRenderer& mesh) const {
+    return std::find(drawn_.begin(), drawn_.end(), &mesh) != drawn_.end();
+}
+
+void ScenePainter::findOccluders(const Camera& camera) {
+    occluders_.clear();
+    const Mat4 view = camera.worldToCameraMatrix();
+    for (const MeshRenderer* mesh : meshes_) {
+        const PrimitiveMesh shape = mesh->mesh().primitive;
+        if (!mesh->occludes() || mesh->mesh().isResource() || shape == PrimitiveMesh::Quad)
+            continue;
+        Occluder o;
+        o.mesh = mesh;
+        o.sphere = shape == PrimitiveMesh::Sphere;
+        o.fromEye = (view * mesh->node().transform().worldMatrix()).inverseAffine();
+        o.eye = o.fromEye.transformPoint({0, 0, 0});
+        // Seen from inside, the shape hides nothing (its faces are all turned away).
+        const bool inside = o.sphere ? o.eye.dot(o.eye) <= 0.25f
+                                     : std::fabs(o.eye.x) <= 0.5f && std::fabs(o.eye.y) <= 0.5f &&
+                                           std::fabs(o.eye.z) <= 0.5f;
+        if (!inside)
+            occluders_.push_back(o);
+    }
+}
+
+bool ScenePainter::hidden(Vec3 p, const MeshRenderer& mesh) const {
+    for (const Occluder& o : occluders_)
+        if (o.mesh != &mesh && entry(o.sphere, o.eye, o.fromEye.transformPoint(p)) < 1 - kSurface)
+            return true;
+    return false;
+}
+
+SDL_FPoint ScenePainter::project(Vec3 p) const {
+    const float z = std::max(p.z, near_ * 0.5f);
+    return {(p.x / z * view_.scale.x + view_.shift.x + 1) * 0.5f * width_,
+            (1 - (p.y / z * view_.scale.y + view_.shift.y + 1) * 0.5f) * height_};
+}
+
+int ScenePainter::addBetween(std::size_t first, int a, int b, float t, const MeshRenderer& mesh) {
+    const SDL_Vertex va = vertices_[first + static_cast<std::size_t>(a)];
+    const SDL_Vertex vb = vertices_[first + static_cast<std::size_t>(b)];
+    const auto mix = [t](Uint8 x, Uint8 y) {
+        return static_cast<Uint8>(static_cast<float>(x) + (static_cast<float>(y) - x) * t + 0.5f);
+    };
+    const Vec3 pa = eye_[static_cast<std::size_t>(a)];
+    const Vec3 p = pa + (eye_[static_cast<std::size_t>(b)] - pa) * t;
+    SDL_Vertex v;
+    v.position = project(p);
+    v.color = SDL_Color{mix(va.color.r, vb.color.r), mix(va.color.g, vb.color.g),
+                        mix(va.color.b, vb.color.b), mix(va.color.a, vb.color.a)};
+    v.tex_coord = {va.tex_coord.x + (vb.tex_coord.x - va.tex_coord.x) * t,
+                   va.tex_coord.y + (vb.tex_coord.y - va.tex_coord.y) * t};
+    vertices_.push_back(v);
+    eye_.push_back(p);
+    hidden_.push_back(hidden(p, mesh) ? 1 : 0);
+    return static_cast<int>(eye_.size() - 1);
+}
+
+int ScenePainter::addCrossing(std::size_t first, int seen, int behind, const MeshRenderer& mesh) {
+    const Vec3 from = eye_[static_cast<std::size_t>(seen)];
+    const Vec3 to = eye_[static_cast<std::size_t>(behind)];
+    float lo = 0, hi = 1;
+    for (int i = 0; i < kCrossingSteps; ++i) {
+        const float mid = (lo + hi) * 0.5f;
+        (hidden(from + (to - from) * mid, mesh) ? hi : lo) = mid;
+    }
+    return addBetween(first, seen, behind, lo, mesh);
+}
+
+void ScenePainter::addClipped(std::size_t first, int a, int b, int c, const MeshRenderer& mesh,
+                              int depth) {
+    const auto isHidden = [&](int i) { return hidden_[static_cast<std::size_t>(i)] != 0; };
+    const int seen = !isHidden(a) + !isHidden(b) + !isHidden(c);
+    // What lies behind a convex shape is a convex region: a triangle with every corner in it
+    // is wholly hidden.
+    if (seen == 0)
+        return;
+    if (seen == 3) {
+        indices_.insert(indices_.end(), {a, b, c});
+        return;
+    }
+    const auto at = [&](int i) { return vertices_[first + static_cast<std::size_t>(i)].position; };
+    const SDL_FPoint pa = at(a), pb = at(b), pc = at(c);
+    const float size =
+        std::max({std::fabs(pa.x - pb.x), std::fabs(pa.y - pb.y), std::fabs(pb.x - pc.x),
+                  std::fabs(pb.y - pc.y), std::fabs(pc.x - pa.x), std::fabs(pc.y - pa.y)});
+    if (depth < kMaxSplits && size > kStraight) {
+        const int ab = addBetween(first, a, b, 0.5f, mesh);
+        const int bc = addBetween(first, b, c, 0.5f, mesh);
+        const int ca = addBetween(first, c, a, 0.5f, mesh);
+        addClipped(first, a, ab, ca, mesh, depth + 1);
+        addClipped(first, ab, b, bc, mesh, depth + 1);
+        addClipped(first, ca, bc, c, mesh, depth + 1);
+        addClipped(first, ab, bc, ca, mesh, depth + 1);
+        return;
+    }
+    // Small enough for the outline to be straight across it: cut along the crossings of the
+    // edges, keeping the same winding.
+    int v[3] = {a, b, c};
+    while (seen == 1 ? isHidden(v[0]) : !isHidden(v[2]))
+        std::rotate(v, v + 1, v + 3);
+    if (seen == 1) {
+        const int x1 = addCrossing(first, v[0], v[1], mesh);
+        const int x2 = addCrossing(first, v[0], v[2], mesh);
+        indices_.insert(indices_.end(), {v[0], x1, x2});
+    } else {
+        const int x1 = addCrossing(first, v[1], v[2], mesh);
+        const int x2 = addCrossing(first, v[0], v[2], mesh);
+        indices_.insert(indices_.end(), {v[0], v[1], x1, v[0], x1, x2});
+    }
+}
 
 void ScenePainter::paint(DrawContext& dc) {
     Camera* camera = Camera::main();
+    drawn_.clear();
     if (!camera || !camera->isActiveAndEnabled())
         return;
     view_ = camera->screenProjection();
+    near_ = camera->nearClip();
+    width_ = static_cast<float>(dc.width);
+    height_ = static_cast<float>(dc.height);
     vertices_.clear();
     indices_.clear();
     items_.clear();
+    meshes_.clear();
     for (Scene* scene : dc.engine.loadedScenes())
         for (Node* root : scene->roots())
             for (MeshRenderer* mesh : root->getComponentsInChildren<MeshRenderer>())
                 if (mesh->isActiveAndEnabled())
-                    addMesh(dc, *camera, *mesh);
+                    meshes_.push_back(mesh);
+    // An invisible occluder still hides what is behind it (a real object in a camera picture).
+    findOccluders(*camera);
+    for (MeshRenderer* mesh : meshes_)
+        if (mesh->material().color.a > 0)
+            addMesh(dc, *camera, *mesh);
 
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -67,16 +226,11 @@ void ScenePainter::paint(DrawContext& dc) {
 
 void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRenderer& mesh) {
     const Material& material = mesh.material();
-    if (material.color.a <= 0)
-        return;
     const Transform& t = mesh.node().transform();
     const Mat4 view = camera.worldToCameraMatrix();
     const Mat4 world = t.worldMatrix();
     const Mat4 toEye = view * world;
     const float near = camera.nearClip();
-    const ScreenProjection& lens = view_;
-    const float w = static_cast<float>(dc.width);
-    const float h = static_cast<float>(dc.height);
 
     const Vec3 centre = view.transformPoint(t.position());
     if (centre.z + mesh.localBounds().size.length() * t.lossyScale().length() < near)
@@ -124,17 +278,25 @@ void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRend
     item.texture = texture.texture;
     item.opaque = material.color.a >= 1 && (!texture.texture || texture.opaque);
     const Rgba c = material.color;
+    hidden_.clear();
+    std::size_t hiddenCount = 0;
     for (std::size_t i = 0; i < g->vertices.size(); ++i) {
-        const Vec3 p = eye_[i];
-        const float z = std::max(p.z, near * 0.5f);
         SDL_Vertex v;
-        v.position.x = (p.x / z * lens.scale.x + lens.shift.x + 1) * 0.5f * w;
-        v.position.y = (1 - (p.y / z * lens.scale.y + lens.shift.y + 1) * 0.5f) * h;
+        v.position = project(eye_[i]);
         const float k = shade_[i];
         v.color = SDL_Color{channel(c.r * k), channel(c.g * k), channel(c.b * k), channel(c.a)};
         v.tex_coord.x = g->vertices[i].uv.x;
         v.tex_coord.y = g->vertices[i].uv.y;
         vertices_.push_back(v);
+        const bool behind = !occluders_.empty() && hidden(eye_[i], mesh);
+        hidden_.push_back(behind ? 1 : 0);
+        hiddenCount += behind ? 1 : 0;
+    }
+    if (hiddenCount == g->vertices.size()) {
+        // Every corner behind a convex occluder: the whole mesh is.
+        vertices_.resize(item.firstVertex);
+        ++dc.stats.occluded;
+        return;
     }
     const Mat4 inverse = toEye.inverseAffine();
     for (std::size_t i = 0; i + 2 < g->indices.size(); i += 3) {
@@ -148,8 +310,12 @@ void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRend
             if (n.dot(mid) >= 0)
                 continue;  // turned away from the camera
         }
-        indices_.insert(indices_.end(),
-                        {static_cast<int>(a), static_cast<int>(b), static_cast<int>(d)});
+        if (hiddenCount == 0)
+            indices_.insert(indices_.end(),
+                            {static_cast<int>(a), static_cast<int>(b), static_cast<int>(d)});
+        else
+            addClipped(item.firstVertex, static_cast<int>(a), static_cast<int>(b),
+                       static_cast<int>(d), mesh, 0);
     }
     item.vertexCount = vertices_.size() - item.firstVertex;
     item.indexCount = indices_.size() - item.firstIndex;
@@ -158,6 +324,7 @@ void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRend
         return;
     }
     items_.push_back(item);
+    drawn_.push_back(&mesh);
 }
 
 }  // namespace engine::render

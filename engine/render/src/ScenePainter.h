@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DrawContext.h"
+#include "engine/math/Matrix.h"
 #include "engine/scene3d/ScreenProjection.h"
 
 namespace engine {
@@ -19,9 +20,15 @@ namespace engine::render {
 // far to near by the depth of their node (painter's order); inside a closed mesh, faces turned
 // away are dropped, so convex shapes need no sorting of their own. Mesh resources, which have
 // no geometry here, show as a picture card facing the camera.
+//
+// Occluding shapes hide what lies behind them: a triangle whose corners all lie behind one is
+// dropped, one partly behind is split along the shape's outline, so the far side of a
+// see-through globe stays hidden while its own front faces still blend.
 class ScenePainter {
   public:
     void paint(DrawContext& dc);
+    // Whether the last frame painted the renderer.
+    bool drew(const MeshRenderer& mesh) const;
 
   private:
     struct Item {
@@ -33,7 +40,23 @@ class ScenePainter {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
     };
+    // An occluding shape, in its own unit space: the eye there, and the way into it from the
+    // camera's frame.
+    struct Occluder {
+        const MeshRenderer* mesh = nullptr;
+        bool sphere = true;
+        Mat4 fromEye;
+        Vec3 eye;
+    };
     void addMesh(DrawContext& dc, const Camera& camera, const MeshRenderer& mesh);
+    void findOccluders(const Camera& camera);
+    bool hidden(Vec3 eyePoint, const MeshRenderer& mesh) const;
+    // Adds the part of triangle (a, b, c) (indices into this item's vertices) not hidden.
+    void addClipped(std::size_t first, int a, int b, int c, const MeshRenderer& mesh, int depth);
+    // A vertex at t along the edge from a to b, interpolated.
+    int addBetween(std::size_t first, int a, int b, float t, const MeshRenderer& mesh);
+    // Where the edge from a seen vertex to a hidden one passes behind the occluder.
+    int addCrossing(std::size_t first, int seen, int behind, const MeshRenderer& mesh);
 
     ScreenProjection view_;
     std::vector<SDL_Vertex> vertices_;
@@ -41,6 +64,15 @@ class ScenePainter {
     std::vector<Item> items_;
     std::vector<Vec3> eye_;
     std::vector<float> shade_;
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<Occluder> occluders_;
+    std::vector<const MeshRenderer*> drawn_;
+    // Per vertex of the mesh being added: whether an occluder hides it.
+    std::vector<char> hidden_;
+    float near_ = 0;
+    float width_ = 0;
+    float height_ = 0;
+    SDL_FPoint project(Vec3 eyePoint) const;
 };
 
 }  // namespace engine::render

@@ -193,7 +193,8 @@ void registerScene3dComponents(ComponentFactory& factory) {
                    r.setMaterial(m);
                })
         .field("bounds",
-               [](MeshRenderer& r, const FieldValue& v) { r.setLocalBounds(boundsOf(v)); });
+               [](MeshRenderer& r, const FieldValue& v) { r.setLocalBounds(boundsOf(v)); })
+        .field("occludes", &MeshRenderer::setOccludes);
 
     factory.add<SphereCollider>("SphereCollider")
         .field("center", &SphereCollider::setCenter)

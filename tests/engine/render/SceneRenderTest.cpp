@@ -253,3 +253,53 @@ TEST_F(SceneRender, APointSeenThroughTheCameraPictureLandsWhereThePictureShowsIt
         }
     }
 }
+
+// A see-through shape that occludes hides what lies behind it, drawn in front of it or not,
+// and clips what is partly behind it at its outline; what stands in front stays drawn.
+TEST_F(SceneRender, OccludingShapesHideWhatLiesBehindThemEvenWhenSeeThrough) {
+    const engine::Material mask = material("Mask", "", {0.6f, 0.9f, 1.0f, 0.35f});
+    const engine::Material yellow = material("Card", "", {1, 0.9f, 0.1f, 1});
+    // Yellow turns the magenta backdrop's blue down, the mask's tint keeps it up.
+    const auto yellowIn = [&](const engine::Picture& shot, Rect r) {
+        return probe(shot, r, kBackdrop).b < 150;
+    };
+    // One screen pixel at depth z, in world units (the view is 60 degrees high).
+    const auto px = [](float z) { return z * std::tan(30.0f * 0.017453292f) / 360.0f; };
+    const float farZ = distance + 0.6f, nearZ = distance - 0.3f;
+    for (engine::PrimitiveMesh shape :
+         {engine::PrimitiveMesh::Sphere, engine::PrimitiveMesh::Cube}) {
+        SCOPED_TRACE(engine::toString(shape));
+        // Outline at about 156 px from the centre for the sphere, 199 px for the cube.
+        auto& globe = mesh("Globe", shape, {0, 0, distance}, 0.3f, mask);
+        auto& behind =
+            mesh("Behind", engine::PrimitiveMesh::Quad, {0, 0, farZ}, 50 * px(farZ), yellow);
+        auto& ahead = mesh("Front", engine::PrimitiveMesh::Quad, {-60 * px(nearZ), 0, nearZ},
+                           40 * px(nearZ), yellow);
+        // From 100 to 300 px right of the centre, 40 px high: across the outline.
+        auto& across =
+            mesh("Across", engine::PrimitiveMesh::Quad, {200 * px(farZ), 0, farZ}, 1, yellow);
+        across.node().transform().setLocalScale({200 * px(farZ), 40 * px(farZ), 1});
+
+        const engine::Picture seenThrough = frame();
+        EXPECT_TRUE(yellowIn(seenThrough, Rect{{630, 350}, {20, 20}}));
+        EXPECT_TRUE(yellowIn(seenThrough, Rect{{750, 350}, {30, 20}}));
+
+        globe.setOccludes(true);
+        const engine::Picture shot = frame();
+        const engine::Renderer& r = front->renderer();
+        EXPECT_FALSE(yellowIn(shot, Rect{{630, 350}, {20, 20}}));  // behind: hidden
+        EXPECT_FALSE(r.drew(behind));
+        EXPECT_EQ(r.stats().occluded, 1u);
+        EXPECT_TRUE(yellowIn(shot, Rect{{570, 350}, {20, 20}}));  // in front of the globe
+        EXPECT_TRUE(r.drew(ahead));
+        EXPECT_TRUE(r.drew(across));
+        EXPECT_FALSE(yellowIn(shot, Rect{{745, 350}, {30, 20}}));  // inside the outline
+        EXPECT_TRUE(yellowIn(shot, Rect{{880, 350}, {50, 20}}));   // outside it
+        // The outline is cut finely: the clipped card reaches it within a few pixels.
+        const float outline = shape == engine::PrimitiveMesh::Sphere ? 156 : 199;
+        EXPECT_TRUE(yellowIn(shot, Rect{{640 + outline + 4, 350}, {6, 20}}));
+        EXPECT_FALSE(yellowIn(shot, Rect{{640 + outline - 10, 350}, {6, 20}}));
+        for (Node* n : {&globe.node(), &behind.node(), &ahead.node(), &across.node()})
+            eng.destroy(*n);
+    }
+}

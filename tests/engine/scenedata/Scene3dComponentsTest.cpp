@@ -71,7 +71,7 @@ TEST_F(Scene3dData, CameraMeshAndColliders) {
     Node& n = build(R"([
         {"type": "Camera", "fieldOfView": 60, "near": 0.01, "far": 50, "taggedMain": true},
         {"type": "MeshRenderer", "mesh": "Sphere", "material": "Mask", "color": "#FF000080",
-         "bounds": {"center": [0, 1, 0], "size": [2, 2, 2]}},
+         "bounds": {"center": [0, 1, 0], "size": [2, 2, 2]}, "occludes": true},
         {"type": "SphereCollider", "center": [0, 0.5, 0], "radius": 0.25},
         {"type": "BoxCollider", "size": [1, 2, 3]}])");
     auto* camera = n.getComponent<engine::Camera>();
@@ -87,6 +87,7 @@ TEST_F(Scene3dData, CameraMeshAndColliders) {
     EXPECT_EQ(mesh->material().name, "Mask");
     EXPECT_EQ(mesh->material().color, (engine::Rgba{1, 0, 0, 128 / 255.0f}));
     EXPECT_EQ(mesh->localBounds(), (engine::Bounds{{0, 1, 0}, {2, 2, 2}}));
+    EXPECT_TRUE(mesh->occludes());
     EXPECT_FLOAT_EQ(n.getComponent<engine::SphereCollider>()->radius(), 0.25f);
     EXPECT_EQ(n.getComponent<engine::SphereCollider>()->center(), (Vec3{0, 0.5f, 0}));
     EXPECT_EQ(n.getComponent<engine::BoxCollider>()->size(), (Vec3{1, 2, 3}));

@@ -13,6 +13,7 @@ struct SDL_Window;
 namespace engine {
 
 class Engine;
+class MeshRenderer;
 
 // Draws the engine's scenes once per frame, at the end of the frame (as a system): the
 // backdrop (the current CameraBackdrop's picture, or a plain gradient), the main camera's view
@@ -68,6 +69,8 @@ class Renderer : public System {
     bool released() const;
 
     const RenderStats& stats() const;
+    // Whether the last frame drew any of the mesh renderer (not when culled or occluded).
+    bool drew(const MeshRenderer& mesh) const;
     // Forgets every cached texture (they are made again when next drawn).
     void clearCaches();
 

@@ -30,6 +30,12 @@ class MeshRenderer : public Component {
     // stays as it was.
     bool setMaterialByName(std::string_view name);
 
+    // Whether the closed shape (a sphere or a cube) hides from the camera whatever lies behind
+    // it, however see-through its material (fully transparent included); quads and mesh
+    // resources hide nothing.
+    bool occludes() const { return occludes_; }
+    void setOccludes(bool occludes) { occludes_ = occludes; }
+
     // The box the mesh fills in the node's space: the mesh's own unless set here.
     Bounds localBounds() const { return bounds_ ? *bounds_ : mesh_.bounds(); }
     void setLocalBounds(Bounds bounds) { bounds_ = bounds; }
@@ -51,6 +57,7 @@ class MeshRenderer : public Component {
     MeshRef mesh_;
     Material material_;
     std::optional<Bounds> bounds_;
+    bool occludes_ = false;
     bool visible_ = false;
 };
 
