@@ -669,16 +669,16 @@ void ScriptDriver::execute(const Line& line) {
     }
     if (c == "expect-far-side-hidden") {
         engine::Node& globe = liveObject(eng, a[0]);
-        const engine::Camera* camera = engine::Camera::main();
-        const auto* renderer = eng.system<engine::Renderer>();
-        if (!camera || !renderer)
-            throw ScriptError("expected a main camera and a screen, found " +
-                              std::string(camera ? "no screen" : "no main camera"));
         const auto meshes = globe.getComponentsInChildren<engine::MeshRenderer>();
         const auto sphere =
             std::find_if(meshes.begin(), meshes.end(), [](const auto* m) { return m->occludes(); });
         if (sphere == meshes.end())
             throw ScriptError("expected an occluding shape in " + inQuotes(a[0]) + ", found none");
+        const engine::Camera* camera = engine::Camera::main();
+        const auto* renderer = eng.system<engine::Renderer>();
+        if (!camera || !renderer)
+            throw ScriptError("expected a main camera and a screen, found " +
+                              std::string(camera ? "no screen" : "no main camera"));
         const engine::Vec3 centre = (*sphere)->node().transform().position();
         const engine::Vec3 toCamera = (camera->node().transform().position() - centre).normalized();
         // Past the outline by a margin either way, whatever the globe's distance.

@@ -107,6 +107,9 @@ TEST_F(Script, AFailureNamesTheLineTheCommandAndWhatWasFound) {
          "another"},
         {"wait-scene Main\nexpect-lined-up JQEarth 1 5",
          "t.script:2: expect-lined-up: expected \"JQEarth\" active, found no such object"},
+        {"wait-scene Main\nexpect-far-side-hidden MainStartBtn",
+         "t.script:2: expect-far-side-hidden: expected an occluding shape in \"MainStartBtn\", "
+         "found none"},
         {"wait-scene Main\nshot out.png",
          "t.script:2: shot: expected a screen to capture, found none (this run draws nothing)"},
     };
