@@ -215,10 +215,8 @@ def outputs():
     files["Shapes/Topics/TQShows.json"] = scenes.template(
         "The TQ show objects, one per content key. Written by tools/weather/make-weather-assets.py.",
         [])
-    x, y, z = scenes.view_angles(35, 105)
-    files["Scenes/TQ.json"] = scenes.dump(
-        {"shape": "Shapes/TopicScene",
-         "with": {"CODE": "TQ", "CONTROL": "TQControl", "VIEWX": x, "VIEWY": y, "VIEWZ": z}}) + "\n"
+    # China faces the fixed camera, the globe in the middle of the view.
+    files["Scenes/TQ.json"] = scenes.scene_file("TQ", {"control": "TQControl"}, (35, 105))
     return files
 
 

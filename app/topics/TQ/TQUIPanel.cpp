@@ -223,11 +223,13 @@ void TQUIPanel::fill(const WeatherReply& reply) {
         const auto& day = reply.days[static_cast<std::size_t>(d - 1)];
         const std::string n = std::to_string(d);
         const std::string picture = "UI/TQ/Weather/" + day.skycon;
-        if (auto* image = widget(("TQWeather" + n).c_str()).getComponent<engine::ui::Image>())
-            image->setPicture(resources &&
-                                      resources->resolve(picture, engine::ResourceKind::Picture)
-                                  ? picture
-                                  : std::string());
+        if (auto* image = widget(("TQWeather" + n).c_str()).getComponent<engine::ui::Image>()) {
+            const bool found =
+                resources && resources->resolve(picture, engine::ResourceKind::Picture);
+            image->setPicture(found ? picture : std::string());
+            // A cleared image draws nothing rather than a blank tile.
+            image->setVisible(found);
+        }
         setText(("TQWeatherText" + n).c_str(), GetTQ(day.skycon));
         setText(("TQWeatherT" + n).c_str(),
                 wholeDegrees(day.min) + "℃~" + wholeDegrees(day.max) + "℃");

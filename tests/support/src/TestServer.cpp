@@ -157,6 +157,7 @@ struct TestServer::Impl {
 
     mutable std::mutex mutex;
     std::map<std::string, HttpHandler> routes;
+    HttpHandler otherwise;
     std::vector<HttpRequest> received;
     std::vector<std::thread> connections;
     std::set<int> openSockets;
@@ -210,6 +211,8 @@ HttpReply TestServer::Impl::dispatch(const HttpRequest& request) {
         received.push_back(request);
         if (const auto found = routes.find(request.path); found != routes.end())
             handler = found->second;
+        else
+            handler = otherwise;
     }
     if (!handler)
         return HttpReply::withStatus(404, "no route for " + request.path);
@@ -376,6 +379,11 @@ void TestServer::route(const std::string& path, HttpReply reply) {
 void TestServer::route(const std::string& path, HttpHandler handler) {
     std::lock_guard lock(impl_->mutex);
     impl_->routes[path] = std::move(handler);
+}
+
+void TestServer::fallback(HttpHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->otherwise = std::move(handler);
 }
 
 std::string TestServer::origin() const {

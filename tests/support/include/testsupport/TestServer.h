@@ -30,6 +30,8 @@ class TestServer {
     // Routes match the path without the query; a later route for a path replaces the earlier.
     void route(const std::string& path, HttpReply reply);
     void route(const std::string& path, HttpHandler handler);
+    // Answers the paths no route matches (instead of 404).
+    void fallback(HttpHandler handler);
 
     std::uint16_t port() const { return port_; }
     // "https://127.0.0.1:PORT" (or http).

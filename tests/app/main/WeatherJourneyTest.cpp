@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/main/AppOperator.h"
+#include "app/main/AppRuntime.h"
+#include "app/main/ScriptDriver.h"
+#include "app/main/ScriptError.h"
+#include "app/weather/WeatherText.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/net/WebSystem.h"
+#include "engine/platform/HeadlessFrontEnd.h"
+#include "testsupport/TempDir.h"
+#include "testsupport/WeatherStandIn.h"
+
+using namespace globelens;
+using Mode = testsupport::WeatherStandIn::Mode;
+
+namespace {
+
+constexpr const char* kKey = "Tq7Kx2Lm9Pq4Rs8W";
+
+// The packaged app against the stand-in weather service, on the search page of TQ.
+struct Weather : ::testing::Test {
+    testsupport::WeatherStandIn service{kKey};
+    testsupport::TempDir data;
+    std::shared_ptr<engine::MemorySink> log = std::make_shared<engine::MemorySink>();
+    std::unique_ptr<AppRuntime> app;
+    std::unique_ptr<AppOperator> op;
+    std::unique_ptr<ScriptDriver> driver;
+    std::unique_ptr<engine::HeadlessFrontEnd> screen;
+
+    void start(bool withKey = true) {
+        AppOptions options{GLOBELENS_ASSETS_DIR, data.path() / "data"};
+        options.weatherServer = service.root();
+        options.extraCa = service.caFile();
+        if (withKey) {
+            std::ofstream(data.path() / "key") << kKey << "\n";
+            options.weatherKeyFile = data.path() / "key";
+        } else {
+            options.weatherKeyFile = data.path() / "empty-key";
+            std::ofstream(data.path() / "empty-key") << "\n";
+        }
+        engine::Log::addSink(log);
+        app = std::make_unique<AppRuntime>(options);
+        op = std::make_unique<AppOperator>(app->engine());
+        driver = std::make_unique<ScriptDriver>(*app, *op, log);
+        screen = std::make_unique<engine::HeadlessFrontEnd>(app->engine());
+        app->start();
+        run("wait-scene Main\n"
+            "tap AgreenBtn\n"
+            "tap MainStartBtn\n"
+            "wait-scene Choose\n"
+            "tap EarthContent[0]\n"
+            "tap ChooseContent[TQ]\n"
+            "wait-scene TQ\n"
+            "tap TQEnterBtn\n"
+            "expect-active TQShowPanel\n");
+    }
+    void TearDown() override {
+        driver.reset();
+        screen.reset();
+        op.reset();
+        app.reset();
+        engine::Log::removeSink(log);
+    }
+    void run(const std::string& text) { driver->runText(text, "weather.script"); }
+    std::string failure(const std::string& text) {
+        try {
+            run(text);
+        } catch (const ScriptError& e) {
+            return e.what();
+        }
+        return "(no failure)";
+    }
+    bool logged(const std::string& text) const {
+        for (const auto& e : log->entries())
+            if (e.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+// GLOBELENS_WEATHER_SHOT names a file for a look at the result page.
+std::string shotFile() {
+    const char* named = std::getenv("GLOBELENS_WEATHER_SHOT");
+    return named && *named ? named : "/dev/null";
+}
+
+TEST_F(Weather, ATypedCityShowsItsForecast) {
+    start();
+    run("type TQCityInput 成都\n"
+        "tap TQCitySearch\n"
+        "wait-active TQResultPanel 20\n"
+        "expect-hidden TQShowPanel\n"
+        "expect-text TQCityName 成都\n"
+        "expect-text TQCityTip 湿度:62%  紫外线强度:3度\n"
+        "expect-text TQCityTQ -3℃~12℃   多云\n"
+        "expect-text TQWeatherText1 多云\n"
+        "expect-text TQWeatherT1 -3℃~12℃\n"
+        "expect-text TQH1 · 湿度62%\n"
+        "expect-text TQWind1 · 东北风1~4\n"
+        "expect-text TQWeatherText2 小雨\n"
+        "expect-text TQWeatherT2 0℃~8℃\n"
+        "expect-text TQH2 · 湿度80%\n"
+        "expect-text TQWind2 · 南风3~5\n"
+        "expect-text TQWind3 · 北风0~8\n"
+        "shot " +
+        shotFile() + "\n");
+    run("expect-text TQCityDate " + dateLine(std::time(nullptr)) + "\n");
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, std::string("/v2.5/") + kKey + "/104.0667,30.66667/daily.json");
+    EXPECT_TRUE(logged("/v2.5/***/104.0667,30.66667/daily.json"));
+    for (const auto& e : log->entries())
+        EXPECT_EQ(e.text.find(kKey), std::string::npos) << e.text;
+    // Back to the search page.
+    run("tap TQResultExitBtn\n"
+        "expect-active TQShowPanel\n"
+        "expect-hidden TQResultPanel\n");
+}
+
+TEST_F(Weather, EachFailureOfTheServiceShowsTheTipAndLeavesThePages) {
+    start();
+    run("type TQCityInput 拉萨\n"
+        "tap TQCitySearch\n"
+        "wait-active TQResultPanel 20\n"
+        "tap TQResultExitBtn\n");
+    const Mode modes[] = {Mode::RateLimited,   Mode::Gateway,   Mode::Reset,
+                          Mode::Truncated,     Mode::NotJson,   Mode::Failed,
+                          Mode::MissingMember, Mode::WrongType, Mode::Huge};
+    service.acceptKey("SomeOtherKey0001");
+    run("tap TQCitySearch\n"
+        "wait-active TQSearchHttpTip 20\n"
+        "expect-hidden TQResultPanel\n");
+    service.acceptKey(kKey);
+    for (Mode mode : modes) {
+        service.setMode(mode);
+        run("tap TQCitySearch\n"
+            "wait-active TQSearchHttpTip 20\n"
+            "expect-active TQShowPanel\n"
+            "expect-hidden TQResultPanel\n"
+            "expect-hidden TQSearchTip\n");
+    }
+    // The result page keeps what the good reply filled in.
+    run("expect-text TQCityTQ -3℃~12℃   多云\n");
+    EXPECT_EQ(service.requests().size(), 2u + std::size(modes));
+}
+
+TEST_F(Weather, AWrongKeyOrNoKeyShowsTheTip) {
+    start(false);
+    run("type TQCityInput Tokyo\n"
+        "tap TQCitySearch\n"
+        "expect-active TQSearchHttpTip\n"
+        "tap TQCitySearch\n");
+    EXPECT_TRUE(service.requests().empty());
+    int told = 0;
+    for (const auto& e : log->entries())
+        told += e.text.find("no service key is set") != std::string::npos;
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(Weather, ANameThatMatchesNothingSendsNoRequest) {
+    start();
+    run("type TQCityInput Zzqx\n"
+        "tap TQCitySearch\n"
+        "expect-active TQSearchTip\n"
+        "expect-hidden TQSearchHttpTip\n"
+        "expect-text TQCityName Zzqx\n");
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(Weather, AStalledServiceTimesOutAfterFifteenSeconds) {
+    start();
+    // Game time runs ahead of the stalled server here, so the limit is reached at once.
+    app->engine().system<engine::net::WebSystem>()->keepPaceWithRealTime(false);
+    service.setMode(Mode::Stall);
+    run("type TQCityInput 成都\n"
+        "tap TQCitySearch\n"
+        "wait 14.9\n"
+        "expect-hidden TQSearchHttpTip\n"
+        "wait-active TQSearchHttpTip 1\n"
+        "expect-hidden TQResultPanel\n");
+}
+
+TEST_F(Weather, AHeldMarkerAsksOnceAndEachPressFillsThePage) {
+    start();
+    auto gate = std::make_shared<testsupport::Gate>();
+    service.holdReplies(gate);
+    run("hold TQBtnChengdu 1\n");
+    EXPECT_EQ(service.requests().size(), 1u);
+    gate->open();
+    run("wait-active TQResultPanel 20\n"
+        "expect-text TQCityName 成都\n"
+        "tap TQResultExitBtn\n"
+        "tap TQBtnChengdu\n"
+        "wait-active TQResultPanel 20\n");
+    EXPECT_EQ(service.requests().size(), 2u);
+}
+
+TEST_F(Weather, LeavingTheSceneDropsALateReply) {
+    start();
+    auto gate = std::make_shared<testsupport::Gate>();
+    service.holdReplies(gate);
+    run("type TQCityInput 成都\n"
+        "tap TQCitySearch\n"
+        "tap TQNormalExitBtn\n"
+        "wait-scene Choose\n");
+    gate->open();
+    run("wait 2\n"
+        "expect-scene Choose\n");
+    for (const auto& e : log->entries())
+        EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
+}
