@@ -13,6 +13,7 @@ packages=(
   libopencv-dev
   libcairo2-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
+  openjdk-17-jdk-headless
   fonts-noto-cjk fonts-noto-color-emoji xplanet-images
   espeak-ng sox libsox-fmt-all
   xvfb xauth
