@@ -12,6 +12,11 @@
 
 using namespace globelens;
 
+// The JVM keeps what it allocates until the process ends; the leak checker is told so.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\n";
+}
+
 namespace {
 
 // One JVM for the process (a process can start only one), with the stand-in classes.
