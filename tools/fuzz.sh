@@ -40,6 +40,8 @@ for f in assets/File/Json/Settings.json fuzz/seeds/dataset/*.dat; do
 done
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+# The freed-memory quarantine is most of a long script run's memory at its default of 256 MB.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=64}"
 failed=()
 for name in json preferences scenedata dat dataset base64 picture script; do
   log="$findings/$name.log"
