@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string_view>
+
+#include "app/ar/DatasetSettings.h"
 
 namespace globelens {
 
@@ -59,6 +62,15 @@ std::string webcamDevice(const std::string& text) {
     return text;
 }
 
+std::string serverOrigin(const std::string& text) {
+    try {
+        datasetServerOrigin(text);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(std::string("--dataset-server: ") + e.what());
+    }
+    return text;
+}
+
 std::filesystem::path path(const std::string& text, std::string_view option) {
     if (text.empty())
         throw UsageError(std::string(option) + " needs a path");
@@ -104,7 +116,7 @@ CommandLine CommandLine::parse(std::span<const char* const> arguments) {
         else if (name == "--camera-intrinsics")
             line.cameraIntrinsics = path(r.value(name), name);
         else if (name == "--dataset-server")
-            line.datasetServer = r.value(name);
+            line.datasetServer = serverOrigin(r.value(name));
         else if (name == "--packaged-dataset")
             flag(line.packagedDataset);
         else if (name == "--weather-server")

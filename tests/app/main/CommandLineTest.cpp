@@ -70,6 +70,12 @@ TEST(CommandLineTest, RefusesWhatCannotRunWithAMessageNamingIt) {
         {{"--camera-intrinsics="}, "--camera-intrinsics needs a path"},
         {{"--camera=scripted", "--camera-intrinsics", "cam.json"},
          "--camera-intrinsics is for the webcam, not --camera scripted"},
+        {{"--dataset-server", "http://example.org"},
+         "--dataset-server: the dataset server is reached over https only, not "
+         "http://example.org"},
+        {{"--dataset-server=example.org/Uploads"},
+         "--dataset-server: the dataset server must be a host name (with an optional port) or "
+         "an https origin, not example.org/Uploads"},
     };
     for (const auto& c : cases) {
         try {
