@@ -214,8 +214,9 @@ def place_object(code, topic, index, key, lat, lon, links, card_at=None):
         # The card is the label, shown while the country faces the camera; a pin marks the
         # place the rest of the time.
         card["name"] = "Label"
-        children.append(mesh("Pin", "Sphere", colour(index), position=(0, 0, 0.15),
-                             scale=(0.5, 0.5, 0.5)))
+        if card_at is None:
+            children.append(mesh("Pin", "Sphere", colour(index), position=(0, 0, 0.15),
+                                 scale=(0.5, 0.5, 0.5)))
     return {"name": key,
             "transform": {"position": position, "rotation": rotation,
                           "scale": [OBJECT_SCALE] * 3},
