@@ -13,6 +13,7 @@
 #include "engine/media/PictureCodec.h"
 #include "engine/net/WebSystem.h"
 #include "testsupport/TestServer.h"
+#include "testsupport/WeatherStandIn.h"
 
 using globelens::HttpHelper;
 using testsupport::HttpReply;
@@ -199,4 +200,38 @@ TEST(HttpHelperBase64, TheCleanUpAcceptsWhatSendersMangle) {
          {"  data:image/jpeg;base64," + plain + "\n", spaced, unpadded, "%" + plain + ","})
         EXPECT_EQ(HttpHelper::cleanBase64(text), plain) << text;
     EXPECT_EQ(HttpHelper::cleanBase64("YQ"), "YQ==");
+}
+
+TEST(WeatherStandIn, AnswersAndFailsAsTheServiceDoes) {
+    testsupport::WeatherStandIn service("Tq7Kx2Lm9Pq4Rs8W");
+    engine::Engine eng;
+    engine::net::WebClientSettings settings;
+    settings.extraCaFile = service.caFile();
+    auto web = std::make_shared<engine::net::WebSystem>(settings);
+    eng.addSystem(web);
+    const std::string forecast = "/104.0667,30.66667/daily.json";
+    const struct {
+        std::string path;
+        long status;
+        std::string body;  // a part of it
+    } cases[] = {
+        {"v2.5/Tq7Kx2Lm9Pq4Rs8W" + forecast, 200, "\"location\":[30.6667,104.067]"},
+        {"v2.5/WrongKey00000000" + forecast, 400,
+         "{\"status\":\"failed\",\"error\":\"token is invalid\"}"},
+        {"v2.5/Tq7Kx2Lm9Pq4Rs8W/north,30/daily.json", 422, "invalid"},
+        {"v2.5/Tq7Kx2Lm9Pq4Rs8W/200,30/daily.json", 422, "invalid"},
+    };
+    for (const auto& c : cases) {
+        auto request = web->client().get(service.root() + c.path);
+        while (!request.isDone())
+            web->client().pollFor(std::chrono::milliseconds(5));
+        EXPECT_EQ(request.statusCode(), c.status) << c.path;
+        EXPECT_NE(request.text().find(c.body), std::string::npos) << request.text();
+    }
+    service.setMode(testsupport::WeatherStandIn::Mode::RateLimited);
+    auto limited = web->client().get(service.root() + "v2.5/Tq7Kx2Lm9Pq4Rs8W" + forecast);
+    while (!limited.isDone())
+        web->client().pollFor(std::chrono::milliseconds(5));
+    EXPECT_EQ(limited.statusCode(), 429);
+    EXPECT_EQ(limited.responseHeader("Retry-After"), "60");
 }
