@@ -33,6 +33,11 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
               "/dev/v4l/by-id/usb-cam");
     EXPECT_EQ(parse({"--camera-intrinsics", "cam.json"}).cameraIntrinsics,
               std::filesystem::path("cam.json"));
+    const auto weather = parse({"--weather-server=https://127.0.0.1:9/", "--weather-key-file",
+                                "key.txt", "--extra-ca", "ca.pem"});
+    EXPECT_EQ(weather.weatherServer, "https://127.0.0.1:9/");
+    EXPECT_EQ(weather.weatherKeyFile, std::filesystem::path("key.txt"));
+    EXPECT_EQ(weather.extraCa, std::filesystem::path("ca.pem"));
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"--version"}).version);
     const auto plain = parse({});
