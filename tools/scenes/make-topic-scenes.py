@@ -168,9 +168,10 @@ def show_object(code, topic, key):
     # the card faces the camera either way.
     full = family(topic)["show"] == "Full"
     model = group("Model", [card], rotation=None if full else [0, -90, 0])
-    node = {"name": f"{key}Obj"}
+    # Shown alone in front of the camera, it turns and scales under the fingers.
+    node = {"name": f"{key}Obj", "components": [{"type": "FingerTouch"}]}
     if full:
-        node["components"] = [{"type": "NormalVector", "OldAngle": [0, 0, 0]}]
+        node["components"].insert(0, {"type": "NormalVector", "OldAngle": [0, 0, 0]})
     node["children"] = [model]
     return node
 

@@ -1,6 +1,7 @@
 #include "common/TopicControl.h"
 
 #include "app/core/BranchIds.h"
+#include "app/input/FingerTouch.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/Scene_Manager.h"
 #include "app/shell/UI_Manager.h"
@@ -16,6 +17,16 @@ TopicControl::TopicControl(TopicArea area) : TopicControl(area, familyStyle(area
 
 TopicControl::TopicControl(TopicArea area, ControlDifferences differences)
     : TopicMember(area), differences_(differences) {}
+
+namespace {
+
+// The floating globe turns under the fingers; one hung on the printed globe stays with it.
+void setTurnable(engine::Node* globe, bool on) {
+    if (auto* touch = globe ? globe->getComponent<FingerTouch>() : nullptr)
+        touch->setEnabled(on);
+}
+
+}  // namespace
 
 void TopicControl::LoadGame() {
     engine::Node& self = node();
@@ -33,6 +44,7 @@ void TopicControl::LoadGame() {
     if (engine::Node* objs = member("ARObjs"))
         topicscene::hideChildren(*objs);
     topicscene::setActive(member("Earth"), false);
+    setTurnable(member("Earth"), false);
     topicscene::setActive(member("ARPlane"), false);
     registerAll();
     EventArgs.notification = area().code();
@@ -83,6 +95,7 @@ void TopicControl::CameraCheck(Notice& notice) {
     engine::Node* anchor = found ? found->Earth.get() : nullptr;
     if (!globe || !anchor)
         return;
+    setTurnable(globe, false);
     topicscene::setGlobeMaterial(*globe, Mask);
     globe->setActive(true);
     globe->setParent(anchor, true);
@@ -114,6 +127,7 @@ void TopicControl::NoCameraCheck(Notice&) {
     // the same whether a target is tracked, was lost or never found.
     if (reset)
         topicscene::resetLocalPose(*globe);
+    setTurnable(globe, true);
     globe->setActive(true);
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/input/HandControl.h"
 #include "app/shell/UTO.h"
 #include "common/TopicUIPanel.h"
 #include "engine/Engine.h"
@@ -10,6 +11,7 @@
 #include "engine/PersistentDataFolder.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 
 namespace globelens {
 
@@ -64,7 +66,15 @@ engine::Routine TopicUIPanel::shoot() {
         show("Photo", true);
         co_return;
     }
-    preview->setTexture(std::move(picture));
+    engine::Node& image = widget("PhotoImage");
+    if (auto* viewer = image.getComponent<HandControl>()) {
+        // Each shot is shown whole and centred, however the last one was zoomed.
+        if (auto* rect = image.getComponent<engine::ui::RectTransform>())
+            rect->setAnchoredPosition({0, 0});
+        viewer->SetTexture(std::move(picture));
+    } else {
+        preview->setTexture(std::move(picture));
+    }
     show("PhotoImage", true);
     show("ShareBtn1", true);
     show("ShareBtn2", true);
