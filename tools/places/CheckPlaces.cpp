@@ -1,6 +1,7 @@
 // Checks the places of the topic objects. A topic has a geography when its entries name a
 // "source"; then every entry names one and its "place" is
-//   - on land on the globe's Earth picture, or at sea for an entry with "on": "sea";
+//   - on land on the globe's Earth picture, at sea for an entry with "on": "sea" (frozen sea,
+//     "on": "ice", is white like land ice and is not told by colour);
 //   - within 150 km of its reference coordinates (references.json);
 // and in every ordinary topic no two cards overlap on the globe (a card stands at its entry's
 // "card" when given, else at its place). Land and sea are told by the picture's colour; the
@@ -116,6 +117,7 @@ struct Entry {
     bool hasPlace = false;
     std::string source;
     bool sea = false;
+    bool ice = false;
 };
 
 LatLon latLon(const engine::JsonValue& v) {
@@ -171,8 +173,10 @@ int main(int argc, char** argv) {
                     e.source = std::string(s->asString());
                     geographic = true;
                 }
-                if (auto on = o.find("on"))
+                if (auto on = o.find("on")) {
                     e.sea = on->asString() == "sea";
+                    e.ice = on->asString() == "ice";
+                }
                 entries.push_back(e);
             }
             const auto topicRefs = refs.rootObject().find(code);
@@ -190,7 +194,7 @@ int main(int argc, char** argv) {
                 }
                 if (e.sea && !earth.seaAt(e.place))
                     problems.push_back(where + "should be at sea, stands on land");
-                if (!e.sea && !earth.landNear(e.place, kCoastKm))
+                if (!e.sea && !e.ice && !earth.landNear(e.place, kCoastKm))
                     problems.push_back(where + "stands in the sea");
                 const auto ref = topicRefs ? topicRefs->asObject().find(e.key) : std::nullopt;
                 if (!ref || ref->asObject().require("source").asString() != e.source) {
