@@ -77,8 +77,11 @@ AppRuntime::AppRuntime(AppOptions options)
             ? DatasetSettings{datasetServerOrigin(options_.datasetServer.value_or("")),
                               options_.dataDir}
             : DatasetSettings::resolve(*resources, options_.dataDir, options_.datasetServer)));
-    eng.provide(std::make_shared<WeatherSettings>(WeatherSettings::resolve(
-        resources.get(), options_.weatherServer, options_.weatherKeyFile)));
+    // Headless runs take the weather service only from the environment or the options, so tests
+    // and scripts never reach an outside host.
+    eng.provide(std::make_shared<WeatherSettings>(
+        WeatherSettings::resolve(options_.headless ? nullptr : resources.get(),
+                                 options_.weatherServer, options_.weatherKeyFile)));
     if (options_.packagedDataset)
         storePackagedDataset(*resources, eng.service<DatasetSettings>().datasetFolder());
 

@@ -150,12 +150,15 @@ void TQUIPanel::Search(const std::string& text, bool onlyWhenIdle) {
     show("TQSearchTip", false);
     show("TQSearchHttpTip", false);
     const auto* settings = engine::Engine::current().findService<WeatherSettings>();
-    if (!settings || settings->key.empty()) {
-        // Without a key the service cannot answer: the same tip as a failed request.
+    if (!settings || settings->key.empty() || settings->server.empty()) {
+        // Without a key or a server nothing can answer: the same tip as a failed request.
         if (!toldNoKey_) {
             engine::Log::warning(
-                "weather: no service key is set (GLOBELENS_WEATHER_KEY or "
-                "--weather-key-file), so no forecast can be asked for");
+                settings && !settings->key.empty()
+                    ? "weather: no service address is set (GLOBELENS_WEATHER_SERVER or "
+                      "--weather-server), so no forecast can be asked for"
+                    : "weather: no service key is set (GLOBELENS_WEATHER_KEY or "
+                      "--weather-key-file), so no forecast can be asked for");
             toldNoKey_ = true;
         }
         SearchFail("no key");

@@ -47,7 +47,8 @@ WeatherSettings WeatherSettings::resolve(const engine::Resources* resources,
         s.server = *env;
     if (server)
         s.server = *server;
-    s.server = serviceRoot(s.server);
+    if (!s.server.empty())
+        s.server = serviceRoot(s.server);
     if (keyFile) {
         std::ifstream in(*keyFile, std::ios::binary);
         if (!in)

@@ -54,7 +54,8 @@ struct AppOptions {
     // scripts never reach an outside host.
     std::optional<std::string> datasetServer = std::nullopt;
     // The weather service's root and the file holding its key; unset: the environment
-    // (GLOBELENS_WEATHER_SERVER, GLOBELENS_WEATHER_KEY) or the packaged settings file.
+    // (GLOBELENS_WEATHER_SERVER, GLOBELENS_WEATHER_KEY) or, in windowed runs, the packaged
+    // settings file.
     std::optional<std::string> weatherServer = std::nullopt;
     std::optional<std::filesystem::path> weatherKeyFile = std::nullopt;
     // PEM certificates every HTTPS request trusts besides the system's.
