@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-  libsimdjson-dev
+  libsimdjson-dev libqrencode-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libopencv-dev
   libcairo2-dev

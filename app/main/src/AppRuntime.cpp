@@ -39,6 +39,7 @@
 #include "engine/scenedata/UiComponents.h"
 #include "engine/ui/FontTextMeasurer.h"
 #include "engine/ui/HitTest.h"
+#include "engine/ui/ShownLinkOpener.h"
 #include "engine/ui/UiSystem.h"
 #include "tracker/ar/ArEngine.h"
 #include "tracker/ar/ScriptedBackend.h"
@@ -118,7 +119,12 @@ AppRuntime::AppRuntime(AppOptions options)
     web->keepPaceWithRealTime(options_.headless);
     eng.addSystem(web);
     eng.provide(web);
-    eng.provide<engine::LinkOpener>(std::make_shared<engine::SystemLinkOpener>());
+    // Headless runs start no program; a window shows a link it cannot open.
+    if (options_.headless)
+        eng.provide<engine::LinkOpener>(std::make_shared<engine::LoggedLinkOpener>());
+    else
+        eng.provide<engine::LinkOpener>(std::make_shared<engine::ui::ShownLinkOpener>(
+            std::make_shared<engine::SystemLinkOpener>()));
     // A shared photo lands among the user's pictures or in the viewer; headless runs only log it.
     if (!options_.headless)
         eng.provide<engine::PictureShare>(std::make_shared<engine::DesktopPictureShare>());

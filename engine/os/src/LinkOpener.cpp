@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/Log.h"
 #include "engine/ProcessSpawn.h"
 
 namespace engine {
@@ -11,6 +12,10 @@ void SystemLinkOpener::open(std::string_view url) {
     if (url.empty() || url.front() == '-')
         throw std::invalid_argument("not a link: \"" + std::string(url) + "\"");
     spawnDetached(program_, {std::string(url)});
+}
+
+void LoggedLinkOpener::open(std::string_view url) {
+    Log::info("link: " + std::string(url));
 }
 
 }  // namespace engine

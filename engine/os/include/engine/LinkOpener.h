@@ -23,4 +23,10 @@ class SystemLinkOpener : public LinkOpener {
     std::string program_;
 };
 
+// For runs without a window: logs the link ("link: URL") and starts nothing.
+class LoggedLinkOpener : public LinkOpener {
+  public:
+    void open(std::string_view url) override;
+};
+
 }  // namespace engine

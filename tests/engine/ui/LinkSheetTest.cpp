@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "UiFixture.h"
+#include "engine/LinkOpener.h"
+#include "engine/media/QrCode.h"
+#include "engine/ui/LinkSheet.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/ShownLinkOpener.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+TEST(QrCode, DrawsModulesInsideAWhiteQuietZone) {
+    // Version 1 holds this link: 21 modules and four of quiet zone each side.
+    const engine::Picture code = engine::qrCodePicture("https://x.org", 3);
+    ASSERT_EQ(code.width(), (21 + 8) * 3);
+    ASSERT_EQ(code.height(), code.width());
+    const engine::Color white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    EXPECT_EQ(code.at(0, 0), white);
+    EXPECT_EQ(code.at(code.width() - 1, code.height() - 1), white);
+    // The finder pattern's dark corner, top-left of the symbol.
+    EXPECT_EQ(code.at(4 * 3, 4 * 3), black);
+    EXPECT_EQ(code.at(4 * 3 + 1, 4 * 3 + 1), black);
+}
+
+using LinkSheetTest = UiFixture;
+
+TEST_F(LinkSheetTest, ALinkNoOpenerCanRunIsShownWithItsCodeUntilTapped) {
+    engine::ui::ShownLinkOpener opener(
+        std::make_shared<engine::SystemLinkOpener>("/nonexistent/link-opener"));
+    eng.step();
+    opener.open("https://example.org/a");
+    eng.step();
+    engine::Node* sheet = eng.find("LinkSheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->getComponent<engine::ui::LinkSheet>()->url(), "https://example.org/a");
+    EXPECT_EQ(eng.find("LinkSheetUrl")->getComponent<engine::ui::Text>()->text(),
+              "https://example.org/a");
+    EXPECT_TRUE(eng.find("LinkSheetCode")->getComponent<engine::ui::RawImage>()->texture());
+
+    // The dimmed screen takes the touch: what is below gets nothing, and the sheet closes.
+    struct Counter : engine::Component, engine::ui::PointerClickHandler {
+        int clicks = 0;
+        void onPointerClick(const engine::ui::PointerEvent&) override { ++clicks; }
+    };
+    auto& below = box("Below", 0, 0, 800, 600).addComponent<Counter>();
+    tap({20, 20});
+    EXPECT_EQ(below.clicks, 0);
+    EXPECT_EQ(eng.find("LinkSheet"), nullptr);
+}
+
+TEST_F(LinkSheetTest, ABadLinkIsRefusedAndNothingIsShown) {
+    engine::ui::ShownLinkOpener opener(
+        std::make_shared<engine::SystemLinkOpener>("/nonexistent/link-opener"));
+    EXPECT_THROW(opener.open("--help"), std::invalid_argument);
+    EXPECT_EQ(eng.find("LinkSheet"), nullptr);
+}
+
+}  // namespace
