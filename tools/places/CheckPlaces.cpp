@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
                     double dlon = std::fmod(std::fabs(a.lon - b.lon), 360);
                     dlon = std::min(dlon, 360 - dlon);
                     const double east = dlon * std::cos(rad((a.lat + b.lat) / 2));
-                    if (east < kCardWide && std::fabs(a.lat - b.lat) < kCardHigh && geographic)
+                    if (east < kCardWide && std::fabs(a.lat - b.lat) < kCardHigh)
                         problems.push_back(code + ": the cards of " + entries[i].key + " and " +
                                            entries[j].key + " overlap");
                 }
