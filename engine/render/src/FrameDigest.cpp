@@ -70,6 +70,7 @@ void FrameDigest::scene3d(Engine& engine) {
                 value(mesh->mesh().primitive);
                 text(mesh->mesh().resourcePath);
                 value(mesh->localBounds());
+                value(mesh->occludes());
             }
 }
 
