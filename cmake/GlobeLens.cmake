@@ -51,3 +51,50 @@ function(globelens_test name)
   # The test presets run every case without a sound card or display (SDL's dummy drivers).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Precompiled standard library headers: nearly every unit includes most of these, and parsing
+# them is the larger part of a debug compile.
+option(GLOBELENS_PCH "Precompile the standard library headers" ON)
+set(GLOBELENS_PCH_HEADERS
+  <algorithm> <any> <array> <atomic> <cassert> <chrono> <cmath> <condition_variable> <coroutine>
+  <cstddef> <cstdint> <filesystem> <functional> <iomanip> <iterator> <limits> <map> <memory>
+  <mutex> <optional> <set> <span> <sstream> <stdexcept> <string> <string_view> <system_error>
+  <tuple> <typeindex> <unordered_map> <utility> <variant> <vector>)
+
+function(globelens_precompile_tree dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(own ${target} GLOBELENS_OWN_PCH)
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR target STREQUAL globelens_pch)
+      continue()
+    endif()
+    if(own OR libs MATCHES "PkgConfig::")
+      target_precompile_headers(${target} PRIVATE ${GLOBELENS_PCH_HEADERS})
+    else()
+      target_precompile_headers(${target} REUSE_FROM globelens_pch)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    globelens_precompile_tree(${sub})
+  endforeach()
+endfunction()
+
+# Applies the shared header to every library and executable below the given folders. A target
+# whose flags change what the headers define builds one of its own: one marked GLOBELENS_OWN_PCH
+# (optimised in Debug), and one linking a pkg-config package (SDL's flags define _REENTRANT and
+# the C library's feature macros).
+function(globelens_precompile)
+  if(NOT GLOBELENS_PCH)
+    return()
+  endif()
+  file(WRITE ${PROJECT_BINARY_DIR}/globelens_pch.cpp "")
+  add_library(globelens_pch OBJECT ${PROJECT_BINARY_DIR}/globelens_pch.cpp)
+  target_link_libraries(globelens_pch PRIVATE globelens_options)
+  target_precompile_headers(globelens_pch PRIVATE ${GLOBELENS_PCH_HEADERS})
+  foreach(dir IN LISTS ARGN)
+    globelens_precompile_tree(${PROJECT_SOURCE_DIR}/${dir})
+  endforeach()
+endfunction()
