@@ -170,6 +170,8 @@ void WindowFrontEnd::handle(const SDL_Event& e) {
                 renderer_->invalidate();
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 fingers_.cancelAll();
+            else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                input.setPointerPosition(std::nullopt);
             else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 engine_.quit();
             break;
@@ -181,9 +183,12 @@ void WindowFrontEnd::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                fingers_.mouseMove(
-                    point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                const Vec2 at =
+                    point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                fingers_.mouseMove(at);
+                input.setPointerPosition(Vec2{at.x, fingers_.windowSize().y - at.y});
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

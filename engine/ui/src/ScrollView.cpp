@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include "Layout.h"
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ui/RectTransform.h"
 
@@ -38,6 +39,20 @@ void ScrollView::scrollByScreen(Vec2 pixels) {
     if (!vertical_)
         d.y = 0;
     setContentOffset(c->anchoredPosition() + d);
+}
+
+void ScrollView::onUpdate() {
+    const Input& input = engine().input();
+    const float wheel = input.wheel();
+    const RectTransform* v = viewport();
+    if (wheel == 0 || !v || !input.pointerPosition() ||
+        !v->screenRect().contains(*input.pointerPosition()))
+        return;
+    // The wheel turned towards the user shows what is further down (or right).
+    if (vertical_)
+        scrollByScreen({0, -wheel * kPixelsPerWheel});
+    else
+        scrollByScreen({wheel * kPixelsPerWheel, 0});
 }
 
 void ScrollView::clampContent() {

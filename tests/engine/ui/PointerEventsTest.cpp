@@ -213,6 +213,16 @@ TEST_F(PointerEventsTest, ScrollViewPansItsContentWhileEnabled) {
     EXPECT_EQ(scroll.contentOffset(), (Vec2{0, 0}));
     scroll.scrollByScreen({0, -1000});
     EXPECT_EQ(scroll.contentOffset(), (Vec2{0, -400}));
+
+    // The wheel scrolls the view the mouse is over: a notch towards the user shows more below.
+    eng.input().setPointerPosition(Vec2{500, 150});
+    eng.input().queueWheel(-0.1f);
+    eng.step();
+    EXPECT_EQ(scroll.contentOffset(), (Vec2{0, -340}));
+    eng.input().setPointerPosition(Vec2{100, 150});  // beside the view
+    eng.input().queueWheel(-0.1f);
+    eng.step();
+    EXPECT_EQ(scroll.contentOffset(), (Vec2{0, -340}));
 }
 
 }  // namespace

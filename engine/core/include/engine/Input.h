@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ class Input {
     float wheel() const { return wheel_; }
     const std::string& text() const { return text_; }
     Vec2 screenSize() const { return screen_; }
+    // Where a mouse hovers, buttons up or down (screen pixels, origin bottom-left); none on
+    // touch screens and headless runs until a front end or a script says so.
+    const std::optional<Vec2>& pointerPosition() const { return pointer_; }
+    void setPointerPosition(std::optional<Vec2> at) { pointer_ = at; }
     void setScreenSize(Vec2 size) { screen_ = size; }
 
     void beginFrame();
@@ -52,6 +57,7 @@ class Input {
     float queuedWheel_ = 0, wheel_ = 0;
     std::string queuedText_, text_;
     Vec2 screen_{1280, 720};
+    std::optional<Vec2> pointer_;
 };
 
 }  // namespace engine

@@ -16,9 +16,11 @@ enum class ScrollMovement {
     Clamped,
 };
 
-// Pans its content with one finger. The content offset is the content's anchored position.
-// Disabling the component (setEnabled(false)) stops panning, for gestures that take over the
-// fingers. The viewport is the node's own rectangle unless one is given.
+// Pans its content with one finger, and with the mouse wheel while the mouse is over the
+// viewport (kPixelsPerWheel screen pixels a unit of the wheel axis, vertically when it scrolls so).
+// The content offset is the content's anchored position. Disabling the component
+// (setEnabled(false)) stops panning, for gestures that take over the fingers. The viewport is the
+// node's own rectangle unless one is given.
 class ScrollView : public Selectable, public DragHandler {
   public:
     RectTransform* content() const { return content_.get(); }
@@ -42,8 +44,11 @@ class ScrollView : public Selectable, public DragHandler {
     void onDrag(const PointerEvent& event) override;
     void onEndDrag(const PointerEvent& event) override;
 
+    static constexpr float kPixelsPerWheel = 600;
+
   protected:
     void onDisable() override { dragPointer_ = -1; }
+    void onUpdate() override;
 
   private:
     void clampContent();
