@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "Chessboard.h"
-#include "DatasetTool.h"
 #include "TargetArt.h"
+#include "ToolRun.h"
 #include "tracker/ImageIo.h"
 #include "tracker/IntrinsicsFile.h"
 #include "tracker/SyntheticCamera.h"
@@ -16,17 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = tracker::runDatasetTool(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using testsupport::ToolRun;
+constexpr auto run = &testsupport::runTool;
 
 class Calibration : public ::testing::Test {
   protected:

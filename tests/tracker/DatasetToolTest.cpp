@@ -6,8 +6,8 @@
 #include <regex>
 #include <sstream>
 
-#include "DatasetTool.h"
 #include "TargetArt.h"
+#include "ToolRun.h"
 #include "tracker/Dataset.h"
 #include "tracker/ImageIo.h"
 
@@ -15,17 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = tracker::runDatasetTool(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using testsupport::ToolRun;
+constexpr auto run = &testsupport::runTool;
 
 class DatasetTool : public ::testing::Test {
   protected:

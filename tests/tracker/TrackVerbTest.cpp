@@ -9,8 +9,8 @@
 #include <opencv2/videoio.hpp>
 #include <sstream>
 
-#include "DatasetTool.h"
 #include "Scenes.h"
+#include "ToolRun.h"
 #include "tracker/ImageIo.h"
 
 namespace {
@@ -19,17 +19,8 @@ namespace fs = std::filesystem;
 
 const std::string kDataset = GLOBELENS_ASSETS_DIR "/Tracking/Quorvane.xml";
 
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = tracker::runDatasetTool(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using testsupport::ToolRun;
+constexpr auto run = &testsupport::runTool;
 
 std::vector<cv::FileStorage> jsonLines(const std::string& text) {
     std::vector<cv::FileStorage> lines;
