@@ -1,18 +1,17 @@
 #include "DatasetTool.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
-#include <map>
 #include <optional>
 #include <sstream>
 
 #include "CalibrateVerb.h"
 #include "GlobePrint.h"
 #include "PrintSheet.h"
+#include "ToolArgs.h"
 #include "TrackVerb.h"
 #include "tracker/Dataset.h"
 #include "tracker/DatasetBuilder.h"
@@ -54,51 +53,7 @@ const char* const kUsage =
     "      Writes printable gores of the globe with its targets, and how to build it. The\n"
     "      map defaults to Art/Globe/Earth.jpg and the pictures to Targets/ beside LAYOUT.\n";
 
-struct Options {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> values;
-};
-
-// Splits "--key value" pairs from positional arguments; unknown keys are errors.
-std::optional<Options> parse(const std::vector<std::string>& args, std::size_t from,
-                             const std::vector<std::string>& known, std::ostream& err) {
-    Options o;
-    for (std::size_t i = from; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.rfind("--", 0) == 0) {
-            if (std::find(known.begin(), known.end(), a) == known.end()) {
-                err << "globelens-dataset: unknown option " << a << "\n";
-                return std::nullopt;
-            }
-            if (i + 1 >= args.size()) {
-                err << "globelens-dataset: " << a << " needs a value\n";
-                return std::nullopt;
-            }
-            o.values[a] = args[++i];
-        } else {
-            o.positional.push_back(a);
-        }
-    }
-    return o;
-}
-
-std::optional<double> parseDouble(const std::string& text) {
-    double v = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) {
-        return std::nullopt;
-    }
-    return v;
-}
-
-std::optional<int> parseInt(const std::string& text) {
-    int v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return v;
-}
+using Options = ToolArgs;
 
 // Reads the whole-number option `name` into `value` when it is given; false (after a message)
 // when it is not a number from `low` to `high`.
@@ -107,7 +62,7 @@ bool intOption(const Options& o, const std::string& name, int low, int high, int
     const auto it = o.values.find(name);
     if (it == o.values.end())
         return true;
-    const auto v = parseInt(it->second);
+    const auto v = parseWholeNumber(it->second);
     if (!v || *v < low || *v > high) {
         err << "globelens-dataset: " << name << " must be " << low << " to " << high << "\n";
         return false;
@@ -122,7 +77,7 @@ bool widthOption(const Options& o, double& width, std::ostream& err) {
     if (it == o.values.end()) {
         return true;
     }
-    const auto v = parseDouble(it->second);
+    const auto v = parseNumber(it->second);
     if (!v || *v <= 0.0 || *v > 10.0) {
         err << "globelens-dataset: --width must be a width in metres (0 < width <= 10), not '"
             << it->second << "'\n";
@@ -154,7 +109,7 @@ std::optional<TargetSpec> parseTarget(const std::string& text, double defaultWid
     entry.width = defaultWidth;
     const auto at = rest.rfind('@');
     if (at != std::string::npos) {
-        const auto w = parseDouble(rest.substr(at + 1));
+        const auto w = parseNumber(rest.substr(at + 1));
         if (!w || *w <= 0.0 || *w > 10.0) {
             err << "globelens-dataset: bad width in '" << text << "' (metres expected)\n";
             return std::nullopt;
@@ -278,7 +233,7 @@ int buildFromOptions(const Options& o, double width, const std::string& name, st
 }
 
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto o = parse(args, 1, {"--output", "--width", "--views", "--features"}, err);
+    const auto o = parseToolArgs(args, 1, {"--output", "--width", "--views", "--features"}, err);
     if (!o) {
         return kUsageError;
     }
@@ -313,7 +268,7 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 }
 
 int rate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto o = parse(args, 1, {"--width", "--min-stars", "--views", "--features"}, err);
+    const auto o = parseToolArgs(args, 1, {"--width", "--min-stars", "--views", "--features"}, err);
     if (!o) {
         return kUsageError;
     }
@@ -338,7 +293,8 @@ int rate(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 }
 
 int sheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto o = parse(args, 1, {"--pictures", "--output", "--dpi", "--paper", "--title"}, err);
+    const auto o =
+        parseToolArgs(args, 1, {"--pictures", "--output", "--dpi", "--paper", "--title"}, err);
     if (!o) {
         return kUsageError;
     }

@@ -10,40 +10,30 @@ void CityTable::add(std::string name, float lat, float lng) {
     Citys.push_back(std::move(name));
 }
 
-void CityTable::addChina(const engine::JsonArray& objects) {
+void CityTable::addPairs(const engine::JsonArray& objects, const char* first, const char* second) {
     const std::size_t more = objects.size() * 2;
     Citys.reserve(Citys.size() + more);
     Citylat.reserve(Citylat.size() + more);
     Citylng.reserve(Citylng.size() + more);
     for (const engine::JsonValue entry : objects) {
         const engine::JsonObject o = entry.asObject();
-        std::string city = o.require("city").asText();
-        std::string district = o.require("district").asText();
+        std::string a = o.require(first).asText();
+        std::string b = o.require(second).asText();
         const float lat = o.require("lat").asFloat();
         const float lng = o.require("lng").asFloat();
-        if (!Citylat.contains(city))
-            add(std::move(city), lat, lng);
-        if (!Citylat.contains(district))
-            add(std::move(district), lat, lng);
+        if (!Citylat.contains(a))
+            add(std::move(a), lat, lng);
+        if (!Citylat.contains(b))
+            add(std::move(b), lat, lng);
     }
 }
 
+void CityTable::addChina(const engine::JsonArray& objects) {
+    addPairs(objects, "city", "district");
+}
+
 void CityTable::addWorld(const engine::JsonArray& objects) {
-    const std::size_t more = objects.size() * 2;
-    Citys.reserve(Citys.size() + more);
-    Citylat.reserve(Citylat.size() + more);
-    Citylng.reserve(Citylng.size() + more);
-    for (const engine::JsonValue entry : objects) {
-        const engine::JsonObject o = entry.asObject();
-        std::string english = o.require("English").asText();
-        std::string second = o.require("Chinandega").asText();
-        const float lat = o.require("lat").asFloat();
-        const float lng = o.require("lng").asFloat();
-        if (!Citylat.contains(english))
-            add(std::move(english), lat, lng);
-        if (!Citylat.contains(second))
-            add(std::move(second), lat, lng);
-    }
+    addPairs(objects, "English", "Chinandega");
 }
 
 std::optional<CityTable::Match> CityTable::search(std::string_view text) const {

@@ -37,6 +37,8 @@ struct CityTable {
 
   private:
     void add(std::string name, float lat, float lng);
+    // Each object gives two names of one place; a name already held keeps its first place.
+    void addPairs(const engine::JsonArray& objects, const char* first, const char* second);
 };
 
 }  // namespace globelens
