@@ -11,7 +11,7 @@ packages=(
   libsimdjson-dev libqrencode-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libopencv-dev
-  libcairo2-dev
+  libcairo2-dev librsvg2-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
   openjdk-17-jdk-headless
   fonts-noto-cjk fonts-noto-color-emoji xplanet-images

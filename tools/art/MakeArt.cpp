@@ -1,7 +1,8 @@
 // Draws the app's art into an assets folder: UI pictures (buttons, panels, switches, slider,
 // text field), picture cards for every topic object, the app icon, and the globe's pictures.
 // The Earth picture is NASA's Blue Marble as Debian's xplanet-images ships it; the card
-// pictures are emoji from Debian's fonts-noto-color-emoji. Usage: globelens_make_art ASSETS
+// pictures are emoji from Debian's fonts-noto-color-emoji, or where an object names a drawing
+// ("draw"), tools/art/drawings/<name>.svg (see SOURCES.md there). Usage: globelens_make_art ASSETS
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "ArtCanvas.h"
+#include "SvgDrawing.h"
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/media/FontLibrary.h"
@@ -281,14 +283,13 @@ engine::Picture cropToInk(const engine::Picture& p) {
     return out;
 }
 
-engine::Picture card(const EmojiFont& emoji, engine::FontLibrary& fonts, const std::string& e,
+engine::Picture card(const engine::Picture& art, engine::FontLibrary& fonts,
                      const std::string& name) {
     const int w = 160, h = 200;
     ArtCanvas c(w, h);
     c.shadow(8, 8, w - 16, h - 16, 20, 8, 3, 0.30f);
     c.roundedRect(8, 8, w - 16, h - 16, 20, hex(0xffffff), hex(0xeef3fa));
     c.outline(8, 8, w - 16, h - 16, 20, 1.2f, hex(0xd5deea));
-    const engine::Picture art = cropToInk(emoji.render(e));
     const float box = 100;
     const float k = std::min(box / art.width(), box / art.height());
     const float aw = art.width() * k, ah = art.height() * k;
@@ -347,7 +348,7 @@ int main(int argc, char** argv) {
         engine::FontLibrary fonts(engine::FontSource{kBoldFont, -1});
         engine::Resources resources(assets);
         // A card for every object of every family member of the list of topics: the object's
-        // own emoji, or its topic's.
+        // drawing, its own emoji, or its topic's.
         const auto list = resources.json("File/Json/Topics");
         if (!list)
             throw std::runtime_error("no list of topics (File/Json/Topics)");
@@ -365,8 +366,14 @@ int main(int argc, char** argv) {
                 const std::string key = o.require("index").asText();
                 const std::string name(o.require("ChineseName").asString());
                 const auto own = engine::optionalString(o, "emoji");
-                save(card(emoji, fonts, std::string(own.value_or(topicEmoji)), name),
-                     ui / "Cards" / code / (key + ".png"));
+                const auto drawing = engine::optionalString(o, "draw");
+                // Drawn four times over and filtered down, for smooth edges.
+                const engine::Picture art =
+                    drawing
+                        ? renderSvg(fs::path(GLOBELENS_DRAWINGS) / (std::string(*drawing) + ".svg"),
+                                    400)
+                        : emoji.render(std::string(own.value_or(topicEmoji)));
+                save(card(cropToInk(art), fonts, name), ui / "Cards" / code / (key + ".png"));
             }
         }
     } catch (const std::exception& e) {

@@ -1,0 +1,140 @@
+#!/usr/bin/env node
+// Writes the card drawings taken from openly licensed icon sets (npm @iconify-json/<set>) into
+// tools/art/drawings/<name>.svg, and tools/art/drawings/SOURCES.md: where every drawing there
+// comes from and under which licence. The list is tools/art/drawings.json, one member a
+// drawing:
+//   {"set": "<set>", "icon": "<icon>"}            an icon of a set (a one-colour set's
+//                                                 "colour" member paints it, default slate)
+//   {"made": "<who or what made it>", "licence": "<licence>"}   a drawing made for this project
+// The sets are installed into tools/art/node_modules on first use (git ignores it); the
+// drawings are committed, so building the cards needs no npm.
+//
+//   tools/art/take-drawings.js           write the taken drawings and SOURCES.md
+//   tools/art/take-drawings.js --check   exit 1 when SOURCES.md or the list is out of date, or
+//                                        a table draws a drawing the list does not have
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const { execFileSync } = require("child_process");
+
+const here = __dirname;
+const folder = path.join(here, "drawings");
+const listFile = path.join(here, "drawings.json");
+const sourcesFile = path.join(folder, "SOURCES.md");
+const VERSIONS = {
+  "game-icons": "1.2.4",
+  "openmoji": "1.2.29",
+  "fluent-emoji-flat": "1.2.6",
+};
+const DEFAULT_COLOUR = "#334155";
+
+function iconSet(name) {
+  if (!VERSIONS[name]) throw new Error(`unknown icon set ${name} (known: ${Object.keys(VERSIONS)})`);
+  const dir = path.join(here, "node_modules", "@iconify-json", name);
+  const installed = fs.existsSync(dir) && require(path.join(dir, "package.json")).version;
+  if (installed !== VERSIONS[name]) {
+    execFileSync("npm", ["install", "--no-save", "--no-audit", "--no-fund", "--prefix", here,
+                         `@iconify-json/${name}@${VERSIONS[name]}`], { stdio: "inherit" });
+  }
+  const set = JSON.parse(fs.readFileSync(path.join(dir, "icons.json"), "utf8"));
+  set.info = JSON.parse(fs.readFileSync(path.join(dir, "info.json"), "utf8"));
+  return set;
+}
+
+function svgOf(set, iconName, colour) {
+  let icon = set.icons[iconName];
+  if (!icon && set.aliases && set.aliases[iconName]) {
+    const alias = set.aliases[iconName];
+    if (Object.keys(alias).some((k) => k !== "parent"))
+      throw new Error(`${set.prefix}:${iconName} is a transformed alias`);
+    icon = set.icons[alias.parent];
+  }
+  if (!icon) throw new Error(`${set.prefix} has no icon ${iconName}`);
+  const left = icon.left ?? set.left ?? 0, top = icon.top ?? set.top ?? 0;
+  const w = icon.width ?? set.width ?? 16, h = icon.height ?? set.height ?? 16;
+  const body = icon.body.replace(/currentColor/g, colour);
+  return `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" ` +
+         `viewBox="${left} ${top} ${w} ${h}">${body}</svg>\n`;
+}
+
+function sources(list, sets) {
+  const rows = Object.keys(list).sort().map((name) => {
+    const d = list[name];
+    if (d.set) {
+      const info = sets[d.set].info;
+      return `| ${name}.svg | ${info.name}, icon \`${d.icon}\` (npm @iconify-json/${d.set} ` +
+             `${VERSIONS[d.set]}), by ${info.author.name} | ${info.license.title} |`;
+    }
+    return `| ${name}.svg | ${d.made} | ${d.licence} |`;
+  });
+  return "# Card drawings\n\n" +
+         "Every drawing in this folder, where it comes from and its licence. Written by\n" +
+         "`tools/art/take-drawings.js` from `tools/art/drawings.json`; the cards credit the icon\n" +
+         "sets in the app's user agreement (data sources).\n\n" +
+         "| File | Source | Licence |\n|---|---|---|\n" + rows.join("\n") + "\n";
+}
+
+function setInfo(name) {
+  // --check reads only what SOURCES.md needs, and works without the sets installed.
+  const dir = path.join(here, "node_modules", "@iconify-json", name);
+  if (fs.existsSync(dir)) return JSON.parse(fs.readFileSync(path.join(dir, "info.json"), "utf8"));
+  return null;
+}
+
+// Every "draw" member of the ordinary topics' tables, as [CODE/key, name].
+function drawingsNamed() {
+  const assets = path.join(here, "..", "..", "assets", "File", "Json");
+  const topics = JSON.parse(fs.readFileSync(path.join(assets, "Topics.json"), "utf8")).Topics;
+  const named = [];
+  for (const t of topics.filter((t) => t.family)) {
+    const table = JSON.parse(fs.readFileSync(path.join(assets, `${t.code}.json`), "utf8"));
+    for (const o of table[`${t.code}s`]) if (o.draw) named.push([`${t.code}/${o.index}`, o.draw]);
+  }
+  return named;
+}
+
+function main() {
+  const check = process.argv.includes("--check");
+  const list = JSON.parse(fs.readFileSync(listFile, "utf8"));
+  const problems = [];
+  const onDisk = fs.readdirSync(folder).filter((f) => f.endsWith(".svg")).map((f) => f.slice(0, -4));
+  for (const f of onDisk) if (!list[f]) problems.push(`drawings/${f}.svg is not in drawings.json`);
+  for (const name of Object.keys(list)) {
+    const d = list[name];
+    if (!d.set && !(d.made && d.licence)) problems.push(`${name}: needs "set" and "icon", or "made" and "licence"`);
+    if (!d.set && !onDisk.includes(name)) problems.push(`${name}: drawings/${name}.svg is missing`);
+  }
+  for (const [where, name] of drawingsNamed())
+    if (!list[name]) problems.push(`${where}: draws "${name}", which is not in drawings.json`);
+  const sets = {};
+  for (const d of Object.values(list)) {
+    if (!d.set || sets[d.set]) continue;
+    if (check) {
+      const info = setInfo(d.set);
+      if (!info) {
+        const text = fs.existsSync(sourcesFile) ? fs.readFileSync(sourcesFile, "utf8") : "";
+        if (!text.includes(`@iconify-json/${d.set} `)) problems.push(`SOURCES.md does not name ${d.set}`);
+        continue;
+      }
+      sets[d.set] = { info };
+    } else {
+      sets[d.set] = iconSet(d.set);
+    }
+  }
+  if (!check) {
+    for (const [name, d] of Object.entries(list))
+      if (d.set) fs.writeFileSync(path.join(folder, `${name}.svg`), svgOf(sets[d.set], d.icon, d.colour ?? DEFAULT_COLOUR));
+  }
+  const allKnown = Object.values(list).every((d) => !d.set || sets[d.set]);
+  if (allKnown) {
+    const want = sources(list, sets);
+    if (!check) fs.writeFileSync(sourcesFile, want);
+    else if (!fs.existsSync(sourcesFile) || fs.readFileSync(sourcesFile, "utf8") !== want)
+      problems.push("drawings/SOURCES.md is out of date: run tools/art/take-drawings.js");
+  }
+  for (const p of problems) console.error(`take-drawings: ${p}`);
+  if (problems.length) process.exit(1);
+  console.log(`take-drawings: ${Object.keys(list).length} drawings${check ? " checked" : " written"}`);
+}
+
+main();
