@@ -97,6 +97,20 @@ FontLibrary::FontLibrary(FontSource source)
                                  path_ + ": " + TTF_GetError());
     family_ = familyOf(chosen);
     TTF_CloseFont(chosen);
+
+    if (source.latinPath.empty())
+        return;
+    TTF_Font* latin = std::filesystem::is_regular_file(source.latinPath, ec)
+                          ? openFace(source.latinPath, 16, 0)
+                          : nullptr;
+    if (!latin) {
+        Log::warning("text: font " + source.latinPath + " not found; " + family_ +
+                     " sets Latin text too (install fonts-noto-core)");
+        return;
+    }
+    latinPath_ = source.latinPath;
+    latinFamily_ = familyOf(latin);
+    TTF_CloseFont(latin);
 }
 
 FontLibrary::~FontLibrary() {
@@ -111,11 +125,22 @@ Font& FontLibrary::font(int pixelSize) {
     auto it = fonts_.find(pixelSize);
     if (it != fonts_.end())
         return *it->second;
-    TTF_Font* opened = openFace(path_, pixelSize, faceIndex_);
-    if (!opened)
-        throw std::runtime_error("text: cannot open " + path_ + " at size " +
-                                 std::to_string(pixelSize) + ": " + TTF_GetError());
-    auto font = std::unique_ptr<Font>(new Font(std::make_unique<Font::Impl>(opened), pixelSize));
+    std::vector<TTF_Font*> faces;
+    auto open = [&](const std::string& path, int face) {
+        TTF_Font* opened = openFace(path, pixelSize, face);
+        if (!opened) {
+            for (TTF_Font* f : faces)
+                TTF_CloseFont(f);
+            throw std::runtime_error("text: cannot open " + path + " at size " +
+                                     std::to_string(pixelSize) + ": " + TTF_GetError());
+        }
+        faces.push_back(opened);
+    };
+    if (!latinPath_.empty())
+        open(latinPath_, 0);
+    open(path_, faceIndex_);
+    auto font =
+        std::unique_ptr<Font>(new Font(std::make_unique<Font::Impl>(std::move(faces)), pixelSize));
     return *fonts_.emplace(pixelSize, std::move(font)).first->second;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/media/TextWrap.h"
 
+#include "CharClass.h"
 #include "Utf8.h"
 
 namespace engine {
@@ -10,14 +11,6 @@ using detail::Utf8Char;
 
 bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
-}
-
-// Scripts written without spaces between words, plus full-width forms.
-bool isWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11ff) || (c >= 0x2e80 && c <= 0x9fff) ||
-           (c >= 0xa960 && c <= 0xa97f) || (c >= 0xac00 && c <= 0xd7af) ||
-           (c >= 0xf900 && c <= 0xfaff) || (c >= 0xfe30 && c <= 0xfe4f) ||
-           (c >= 0xff00 && c <= 0xffef) || (c >= 0x20000 && c <= 0x3ffff);
 }
 
 // May not begin a line.
@@ -96,7 +89,7 @@ bool mayBreakBetween(char32_t before, char32_t after) {
         return false;
     if (isSpace(before))
         return true;
-    if (!isWide(before) && !isWide(after))
+    if (!detail::isWideChar(before) && !detail::isWideChar(after))
         return false;
     return !isClosing(after) && !isOpening(before);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/media/FontLibrary.h"
@@ -25,6 +27,85 @@ TEST(FontLibrary, PicksTheSimplifiedChineseFaceOfTheSystemFont) {
     FontLibrary traditional({FontLibrary::kDefaultFontPath, 3});
     EXPECT_EQ(traditional.faceIndex(), 3);
     EXPECT_EQ(traditional.familyName(), "Noto Sans CJK TC");
+}
+
+TEST(FontLibrary, SetsLatinTextInNotoSansAndFallsBackToTheCjkFaceByCharacter) {
+    FontLibrary fonts;
+    EXPECT_EQ(fonts.latinFontPath(), FontLibrary::kDefaultLatinFontPath);
+    EXPECT_EQ(fonts.latinFamilyName(), "Noto Sans");
+    EXPECT_EQ(fonts.familyName(), "Noto Sans CJK SC");
+    engine::Font& font = fonts.font(20);
+    FontLibrary cjkOnly({FontLibrary::kDefaultFontPath, -1, ""});
+    engine::Font& cjk = cjkOnly.font(20);
+    EXPECT_TRUE(cjkOnly.latinFontPath().empty());
+
+    // Chinese keeps the CJK face's one-em glyphs; English takes the Latin face's widths.
+    EXPECT_EQ(font.lineWidth("地球仪"), 60);
+    EXPECT_NE(font.lineWidth(kEnglish), cjk.lineWidth(kEnglish));
+
+    // Punctuation follows the script around it: narrow quote marks in English, full-width ones
+    // in Chinese.
+    struct Case {
+        const char* text;
+        const char* without;
+        int least, most;
+    };
+    const Case cases[] = {
+        {"say “hi”", "say hi", 4, 16},
+        {"“hi” there", "hi there", 4, 16},
+        {"地“球”", "地球", 40, 40},
+        {"“地球”", "地球", 40, 40},
+        {"地球，仪", "地球仪", 20, 20},
+        {"Globe，地球", "Globe地球", 20, 20},  // full-width forms stay in the CJK face
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int marks = font.lineWidth(c.text) - font.lineWidth(c.without);
+        EXPECT_GE(marks, c.least);
+        EXPECT_LE(marks, c.most);
+    }
+}
+
+TEST(FontLibrary, MixedScriptsShareOneBaseline) {
+    FontLibrary fonts;
+    engine::Font& font = fonts.font(40);
+    const Color ink{0, 0, 0, 255};
+    // The lowest and highest inked rows of the columns [from, to).
+    auto rows = [](const engine::Picture& p, int from, int to) {
+        int top = p.height(), bottom = -1;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = from; x < to; ++x)
+                if (p.at(x, y).a > 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return std::pair{top, bottom};
+    };
+    const int h = font.lineWidth("H");
+    const engine::Picture latin = font.render("H", 0, TextAlign::Left, ink);
+    const engine::Picture wide = font.render("地", 0, TextAlign::Left, ink);
+    const engine::Picture mixed = font.render("H地H", 0, TextAlign::Left, ink);
+    ASSERT_EQ(mixed.height(), font.lineHeight());
+    // Each glyph sits where it sits alone, so both stand on the same line.
+    EXPECT_EQ(rows(mixed, 0, h), rows(latin, 0, h));
+    EXPECT_EQ(rows(mixed, h, h + 40), rows(wide, 0, 40));
+    // The Latin baseline (the bottom of "H") lies within the ideograph's lower part.
+    const auto [hTop, hBottom] = rows(latin, 0, h);
+    const auto [wTop, wBottom] = rows(wide, 0, 40);
+    EXPECT_GE(wBottom, hBottom);
+    EXPECT_LE(wBottom - hBottom, 8);
+    // And both faces are the same size: a capital is about three quarters of the ideograph.
+    EXPECT_NEAR(static_cast<double>(hBottom - hTop) / (wBottom - wTop), 0.8, 0.1);
+}
+
+TEST(FontLibrary, AMissingLatinFontLeavesTheCjkFaceToSetEverything) {
+    engine::ScopedLogCapture log;
+    FontLibrary fonts({"", -1, "/nonexistent/Latin.ttf"});
+    EXPECT_TRUE(fonts.latinFontPath().empty());
+    EXPECT_EQ(fonts.font(20).lineWidth("地球"), 40);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+                             "text: font /nonexistent/Latin.ttf not found; Noto Sans CJK SC sets "
+                             "Latin text too (install fonts-noto-core)"));
 }
 
 TEST(FontLibrary, AMissingConfiguredFontFallsBackToTheDefaultWithAWarning) {
