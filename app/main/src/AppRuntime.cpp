@@ -1,5 +1,6 @@
 #include "app/main/AppRuntime.h"
 
+#include <chrono>
 #include <system_error>
 
 #include "RuntimeLimits.h"
@@ -112,6 +113,13 @@ AppRuntime::AppRuntime(AppOptions options)
     webSettings.timeout = limits.downloadTimeout;
     webSettings.lowSpeedBytes = static_cast<std::size_t>(limits.lowSpeedBytes);
     webSettings.lowSpeedTime = limits.lowSpeedTime;
+    // The client's own limits count frame time, like the requests' stall rule: on the virtual
+    // clock a slow machine would otherwise end a stalled request by the wall clock first.
+    webSettings.clock = [&eng] {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(eng.time())));
+    };
     if (options_.extraCa)
         webSettings.extraCaFile = options_.extraCa->string();
     auto web = std::make_shared<engine::net::WebSystem>(std::move(webSettings));
