@@ -4,8 +4,9 @@
 //     "on": "ice", is white like land ice and is not told by colour);
 //   - within 150 km of its reference coordinates (references.json);
 // and in every ordinary topic no two cards overlap on the globe (a card stands at its entry's
-// "card" when given, else at its place). Land and sea are told by the picture's colour; the
-// colour test is first tried on known points. Prints each problem and exits 1 if any.
+// "card" when given, else at its place; a topic's "cardScale" makes its cards smaller). Land and
+// sea are told by the picture's colour; the colour test is first tried on known points. Prints each
+// problem and exits 1 if any.
 //
 //   globelens_check_places ASSETS REFERENCES
 #include <cmath>
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
                 }
                 entries.push_back(e);
             }
+            const auto scale = topic.require("family").asObject().find("cardScale");
+            const double cardScale = scale ? scale->asNumeric() : 1.0;
             const auto topicRefs = refs.rootObject().find(code);
             for (const Entry& e : entries) {
                 const std::string where = code + "/" + e.key + ": ";
@@ -215,7 +218,8 @@ int main(int argc, char** argv) {
                     double dlon = std::fmod(std::fabs(a.lon - b.lon), 360);
                     dlon = std::min(dlon, 360 - dlon);
                     const double east = dlon * std::cos(rad((a.lat + b.lat) / 2));
-                    if (east < kCardWide && std::fabs(a.lat - b.lat) < kCardHigh)
+                    if (east < kCardWide * cardScale &&
+                        std::fabs(a.lat - b.lat) < kCardHigh * cardScale)
                         problems.push_back(code + ": the cards of " + entries[i].key + " and " +
                                            entries[j].key + " overlap");
                 }

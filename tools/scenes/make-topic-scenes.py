@@ -190,9 +190,11 @@ def place_object(code, topic, index, key, lat, lon, links, card_at=None):
     if objects == "link":
         obj["url"] = links[key]
     card_centre = r3([shift[0], shift[1], shift[2] + 0.3]) if card_at is not None else [0, 0, 0.3]
-    components = [obj, {"type": "SphereCollider", "center": card_centre, "radius": 1.0}]
+    # A topic with many objects has smaller cards ("cardScale"), so that all of them fit apart.
+    size = family(topic).get("cardScale", 1.0)
+    components = [obj, {"type": "SphereCollider", "center": card_centre, "radius": r3([size])[0]}]
     # The card lies just above the globe, its picture facing outwards.
-    card_pose = (card_centre, [0, 180, 0], [CARD[0] * 2, CARD[1] * 2, 1])
+    card_pose = (card_centre, [0, 180, 0], [CARD[0] * 2 * size, CARD[1] * 2 * size, 1])
     card = mesh("Card", "Quad", "#FFFFFF", position=card_pose[0], rotation=card_pose[1],
                 scale=card_pose[2], extra={"texture": card_path(code, key)})
     children = [card]
