@@ -4,6 +4,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/PortraitRect.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -40,6 +41,13 @@ void registerUiComponents(ComponentFactory& factory) {
         .field("pivot", &RectTransform::setPivot)
         .field("anchoredPosition", &RectTransform::setAnchoredPosition)
         .field("sizeDelta", &RectTransform::setSizeDelta);
+
+    factory.add<PortraitRect>("PortraitRect")
+        .field("anchorMin", &PortraitRect::setAnchorMin)
+        .field("anchorMax", &PortraitRect::setAnchorMax)
+        .field("pivot", &PortraitRect::setPivot)
+        .field("anchoredPosition", &PortraitRect::setAnchoredPosition)
+        .field("sizeDelta", &PortraitRect::setSizeDelta);
 
     factory.add<Canvas>("Canvas")
         .field("scaleMode", &Canvas::setScaleMode,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/ui/PortraitRect.h"
 #include "engine/ui/Rect.h"
 
 using engine::Vec2;
@@ -114,6 +115,48 @@ TEST_F(LayoutTest, NodesWithoutRectangleShareTheirParentsAndRectanglesOutsideACa
     auto& loose = place(eng.createNode("loose"), "r", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {50, 50});
     expectRect(loose.screenRect(), 950, 0, 50, 50);
     EXPECT_EQ(loose.canvas(), nullptr);
+}
+
+TEST_F(LayoutTest, APortraitRectHoldsWhileTheScreenIsTallerThanWide) {
+    // A side card (right edge, 300 wide) that goes across the bottom on a tall screen; its
+    // height is its own and stays.
+    auto& card = place(*root, "card", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {300, 200});
+    auto& portrait = card.node().addComponent<engine::ui::PortraitRect>();
+    portrait.setAnchorMin({0, 0});
+    portrait.setAnchorMax({1, 0});
+    portrait.setPivot({0.5f, 0});
+    portrait.setAnchoredPosition({0, 10});
+    portrait.setSizeDelta({-20, 200});
+    // One that is only enabled once the screen is tall.
+    auto& late = place(*root, "late", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {50, 50});
+    late.node().setActive(false);
+    late.node().addComponent<engine::ui::PortraitRect>().setAnchoredPosition({20, 30});
+
+    struct Case {
+        Vec2 screen;
+        float x, y, w, h;
+    };
+    const Case cases[] = {
+        {{800, 600}, 490, 200, 300, 200},
+        {{600, 800}, 10, 10, 580, 200},
+        {{800, 800}, 490, 300, 300, 200},  // square is not tall
+        {{600, 800}, 10, 10, 580, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        eng.input().setScreenSize(c.screen);
+        canvas->setReferenceResolution(c.screen);
+        eng.step();
+        expectRect(card.screenRect(), c.x, c.y, c.w, c.h);
+    }
+    late.node().setActive(true);
+    expectRect(late.screenRect(), 20, 30, 50, 50);
+    eng.input().setScreenSize({800, 600});
+    canvas->setReferenceResolution({800, 600});
+    eng.step();
+    expectRect(late.screenRect(), 0, 0, 50, 50);
+    expectRect(card.screenRect(), 490, 200, 300, 200);
+    EXPECT_FALSE(portrait.applied());
 }
 
 }  // namespace
