@@ -9,6 +9,7 @@
 // problem and exits 1 if any.
 //
 //   globelens_check_places ASSETS REFERENCES
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>

@@ -76,10 +76,18 @@ const std::string& cityList() {
     return text;
 }
 
+// The list with room past its end for the parser to read in place, as the resource reader leaves.
+std::string paddedCityList() {
+    std::string padded = cityList();
+    padded.reserve(padded.size() + engine::JsonDocument::padding);
+    return padded;
+}
+
 void parsePadded(benchmark::State& state) {
-    const simdjson::padded_string padded(cityList());
+    const std::string padded = paddedCityList();
     for (auto _ : state) {
-        auto document = engine::JsonDocument::parsePadded(padded, "File/Json/ChinaCity");
+        auto document =
+            engine::JsonDocument::parsePadded(padded, padded.capacity(), "File/Json/ChinaCity");
         benchmark::DoNotOptimize(document);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * padded.size()));
@@ -88,12 +96,13 @@ BENCHMARK(parsePadded)->Name("CityList/ParsePadded")->Unit(benchmark::kMilliseco
 
 // The first table of a run: no parser left by an earlier document, its buffers are new memory.
 void parseFresh(benchmark::State& state) {
-    const simdjson::padded_string padded(cityList());
+    const std::string padded = paddedCityList();
     for (auto _ : state) {
         state.PauseTiming();
         engine::JsonDocument::releaseSpareParser();
         state.ResumeTiming();
-        auto document = engine::JsonDocument::parsePadded(padded, "File/Json/ChinaCity");
+        auto document =
+            engine::JsonDocument::parsePadded(padded, padded.capacity(), "File/Json/ChinaCity");
         benchmark::DoNotOptimize(document);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * padded.size()));
@@ -112,10 +121,11 @@ BENCHMARK(parseCopy)->Name("CityList/ParseWithCopy")->Unit(benchmark::kMilliseco
 
 // Parse and read every member through the checked accessors, as the city table loader does.
 void parseAndRead(benchmark::State& state) {
-    const simdjson::padded_string padded(cityList());
+    const std::string padded = paddedCityList();
     std::int64_t entries = 0;
     for (auto _ : state) {
-        const auto document = engine::JsonDocument::parsePadded(padded, "File/Json/ChinaCity");
+        const auto document =
+            engine::JsonDocument::parsePadded(padded, padded.capacity(), "File/Json/ChinaCity");
         std::size_t nameBytes = 0;
         float sum = 0;
         for (const auto value : document.rootArray()) {

@@ -1,12 +1,60 @@
 #include "engine/Json.h"
 
+#include <simdjson.h>
+
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <system_error>
+#include <type_traits>
 
 namespace engine {
+
+// The header holds the parser's views as plain places; they are the same two words.
+namespace {
+
+template <typename View>
+View viewOf(detail::JsonRef ref) {
+    static_assert(sizeof(View) == sizeof(detail::JsonRef) && std::is_trivially_copyable_v<View>);
+    return std::bit_cast<View>(ref);
+}
+
+template <typename View>
+detail::JsonRef refOf(View view) {
+    static_assert(sizeof(View) == sizeof(detail::JsonRef) && std::is_trivially_copyable_v<View>);
+    return std::bit_cast<detail::JsonRef>(view);
+}
+
+simdjson::dom::element domElement(detail::JsonRef ref) {
+    return viewOf<simdjson::dom::element>(ref);
+}
+
+simdjson::dom::object domObject(detail::JsonRef ref) {
+    return viewOf<simdjson::dom::object>(ref);
+}
+
+simdjson::dom::array domArray(detail::JsonRef ref) {
+    return viewOf<simdjson::dom::array>(ref);
+}
+
+}  // namespace
+
+static_assert(JsonDocument::padding == simdjson::SIMDJSON_PADDING);
+
+struct detail::JsonAccess {
+    static JsonValue member(const JsonObject& object, std::string_view key,
+                            simdjson::dom::element element);
+    // The member without building its path, for readers that only need it on failure.
+    static simdjson::dom::element requireElement(const JsonObject& object, std::string_view key);
+    static JsonValue element(const JsonArray& array, std::size_t index,
+                             simdjson::dom::element element);
+    static JsonValue value(simdjson::dom::element element, const std::string* source,
+                           std::string path) {
+        return JsonValue(refOf(element), source, std::move(path));
+    }
+};
 
 namespace {
 
@@ -72,8 +120,32 @@ std::string JsonValue::where() const {
     return describe(path_);
 }
 
+bool JsonValue::isNull() const {
+    return domElement(element_).is_null();
+}
+
+bool JsonValue::isBool() const {
+    return domElement(element_).is_bool();
+}
+
+bool JsonValue::isNumber() const {
+    return domElement(element_).is_number();
+}
+
+bool JsonValue::isString() const {
+    return domElement(element_).is_string();
+}
+
+bool JsonValue::isArray() const {
+    return domElement(element_).is_array();
+}
+
+bool JsonValue::isObject() const {
+    return domElement(element_).is_object();
+}
+
 const char* JsonValue::typeName() const {
-    switch (element_.type()) {
+    switch (domElement(element_).type()) {
         case simdjson::dom::element_type::ARRAY:
             return "an array";
         case simdjson::dom::element_type::OBJECT:
@@ -106,43 +178,43 @@ void JsonValue::failType(const char* expected) const {
 
 JsonObject JsonValue::asObject() const {
     simdjson::dom::object object;
-    if (element_.get_object().get(object))
+    if (domElement(element_).get_object().get(object))
         failType("an object");
-    return JsonObject(object, source_, path_);
+    return JsonObject(refOf(object), source_, path_);
 }
 
 JsonArray JsonValue::asArray() const {
     simdjson::dom::array array;
-    if (element_.get_array().get(array))
+    if (domElement(element_).get_array().get(array))
         failType("an array");
-    return JsonArray(array, source_, path_);
+    return JsonArray(refOf(array), source_, path_);
 }
 
 std::string_view JsonValue::asString() const {
     std::string_view text;
-    if (element_.get_string().get(text))
+    if (domElement(element_).get_string().get(text))
         failType("a string");
     return text;
 }
 
 bool JsonValue::asBool() const {
     bool value = false;
-    if (element_.get_bool().get(value))
+    if (domElement(element_).get_bool().get(value))
         failType("a boolean");
     return value;
 }
 
 double JsonValue::asNumber() const {
     double value = 0;
-    if (element_.get_double().get(value))
+    if (domElement(element_).get_double().get(value))
         failType("a number");
     return value;
 }
 
 std::int64_t JsonValue::asInteger() const {
-    switch (element_.type()) {
+    switch (domElement(element_).type()) {
         case simdjson::dom::element_type::INT64:
-            return element_.get_int64().value_unsafe();
+            return domElement(element_).get_int64().value_unsafe();
         case simdjson::dom::element_type::UINT64:
             fail("is too large for a 64-bit integer");
         case simdjson::dom::element_type::DOUBLE:
@@ -153,26 +225,26 @@ std::int64_t JsonValue::asInteger() const {
 }
 
 std::string JsonValue::asText() const {
-    switch (element_.type()) {
+    switch (domElement(element_).type()) {
         case simdjson::dom::element_type::STRING:
-            return std::string(element_.get_string().value_unsafe());
+            return std::string(domElement(element_).get_string().value_unsafe());
         case simdjson::dom::element_type::INT64:
-            return std::to_string(element_.get_int64().value_unsafe());
+            return std::to_string(domElement(element_).get_int64().value_unsafe());
         case simdjson::dom::element_type::UINT64:
-            return std::to_string(element_.get_uint64().value_unsafe());
+            return std::to_string(domElement(element_).get_uint64().value_unsafe());
         case simdjson::dom::element_type::DOUBLE:
-            return shortest(element_.get_double().value_unsafe());
+            return shortest(domElement(element_).get_double().value_unsafe());
         default:
             failType("a string or a number");
     }
 }
 
 double JsonValue::asNumeric() const {
-    if (element_.is_number())
-        return element_.get_double().value_unsafe();
-    if (!element_.is_string())
+    if (domElement(element_).is_number())
+        return domElement(element_).get_double().value_unsafe();
+    if (!domElement(element_).is_string())
         failType("a number or numeric text");
-    const std::string_view text = element_.get_string().value_unsafe();
+    const std::string_view text = domElement(element_).get_string().value_unsafe();
     const auto value = parseNumericText<double>(text);
     if (!value) {
         std::string problem = "is \"";
@@ -203,14 +275,14 @@ std::optional<float> floatOf(simdjson::dom::element element) {
 }  // namespace
 
 float JsonValue::asFloat() const {
-    if (const auto value = floatOf(element_))
+    if (const auto value = floatOf(domElement(element_)))
         return *value;
-    if (element_.is_number())
+    if (domElement(element_).is_number())
         fail("is out of range for a 32-bit float");
-    if (!element_.is_string())
+    if (!domElement(element_).is_string())
         failType("a number or numeric text");
     std::string problem = "is \"";
-    problem += element_.get_string().value_unsafe();
+    problem += domElement(element_).get_string().value_unsafe();
     problem += "\", expected a 32-bit float";
     fail(problem);
 }
@@ -225,42 +297,61 @@ void JsonObject::fail(std::string_view problem) const {
     throwAt(*source_, path_, problem);
 }
 
-JsonValue JsonObject::member(std::string_view key, simdjson::dom::element element) const {
-    return JsonValue(element, source_, childPath(path_, key));
+JsonValue detail::JsonAccess::member(const JsonObject& object, std::string_view key,
+                                     simdjson::dom::element element) {
+    return JsonValue(refOf(element), object.source_, childPath(object.path_, key));
+}
+
+std::size_t JsonObject::size() const {
+    return domObject(object_).size();
 }
 
 bool JsonObject::contains(std::string_view key) const {
     simdjson::dom::element element;
-    return object_.at_key(key).get(element) == simdjson::SUCCESS;
+    return domObject(object_).at_key(key).get(element) == simdjson::SUCCESS;
 }
 
 std::optional<JsonValue> JsonObject::find(std::string_view key) const {
     simdjson::dom::element element;
-    if (object_.at_key(key).get(element))
+    if (domObject(object_).at_key(key).get(element))
         return std::nullopt;
-    return member(key, element);
+    return detail::JsonAccess::member(*this, key, element);
 }
 
-simdjson::dom::element JsonObject::requireElement(std::string_view key) const {
+simdjson::dom::element detail::JsonAccess::requireElement(const JsonObject& object,
+                                                          std::string_view key) {
     simdjson::dom::element element;
-    if (object_.at_key(key).get(element)) {
-        std::string message = *source_;
+    if (domObject(object.object_).at_key(key).get(element)) {
+        std::string message = *object.source_;
         message += ": missing \"";
         message += key;
         message += "\" in ";
-        message += describe(path_);
+        message += describe(object.path_);
         throw JsonError(message);
     }
     return element;
 }
 
 JsonValue JsonObject::require(std::string_view key) const {
-    return member(key, requireElement(key));
+    return detail::JsonAccess::member(*this, key, detail::JsonAccess::requireElement(*this, key));
+}
+
+JsonObject::Iterator JsonObject::begin() const {
+    return Iterator(refOf(domObject(object_).begin()), this);
+}
+
+JsonObject::Iterator JsonObject::end() const {
+    return Iterator(refOf(domObject(object_).end()), this);
+}
+
+JsonObject::Iterator& JsonObject::Iterator::operator++() {
+    it_ = refOf(++viewOf<simdjson::dom::object::iterator>(it_));
+    return *this;
 }
 
 JsonMember JsonObject::Iterator::operator*() const {
-    const auto pair = *it_;
-    return JsonMember{pair.key, owner_->member(pair.key, pair.value)};
+    const auto pair = *viewOf<simdjson::dom::object::iterator>(it_);
+    return JsonMember{pair.key, detail::JsonAccess::member(*owner_, pair.key, pair.value)};
 }
 
 // JsonArray ---------------------------------------------------------------------------------------
@@ -273,30 +364,68 @@ void JsonArray::fail(std::string_view problem) const {
     throwAt(*source_, path_, problem);
 }
 
-JsonValue JsonArray::element(std::size_t index, simdjson::dom::element element) const {
-    return JsonValue(element, source_, indexPath(path_, index));
+JsonValue detail::JsonAccess::element(const JsonArray& array, std::size_t index,
+                                      simdjson::dom::element element) {
+    return JsonValue(refOf(element), array.source_, indexPath(array.path_, index));
+}
+
+std::size_t JsonArray::size() const {
+    return domArray(array_).size();
 }
 
 JsonValue JsonArray::at(std::size_t index) const {
     simdjson::dom::element found;
-    if (array_.at(index).get(found)) {
+    if (domArray(array_).at(index).get(found)) {
         std::string problem = "has no element ";
         problem += std::to_string(index);
         problem += " (size ";
-        problem += std::to_string(array_.size());
+        problem += std::to_string(domArray(array_).size());
         problem += ')';
         fail(problem);
     }
-    return element(index, found);
+    return detail::JsonAccess::element(*this, index, found);
+}
+
+JsonArray::Iterator JsonArray::begin() const {
+    return Iterator(refOf(domArray(array_).begin()), this, 0);
+}
+
+JsonArray::Iterator JsonArray::end() const {
+    const auto array = domArray(array_);
+    return Iterator(refOf(array.end()), this, array.size());
+}
+
+JsonArray::Iterator& JsonArray::Iterator::operator++() {
+    it_ = refOf(++viewOf<simdjson::dom::array::iterator>(it_));
+    ++index_;
+    return *this;
 }
 
 JsonValue JsonArray::Iterator::operator*() const {
-    return owner_->element(index_, *it_);
+    return detail::JsonAccess::element(*owner_, index_,
+                                       *viewOf<simdjson::dom::array::iterator>(it_));
 }
 
 // JsonDocument ------------------------------------------------------------------------------------
 
+struct JsonDocument::State {
+    State();
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    std::unique_ptr<simdjson::dom::parser> parser;
+    simdjson::dom::element root;
+    std::string source;
+};
+
+JsonDocument::JsonDocument(std::unique_ptr<State> state) : state_(std::move(state)) {}
+JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
+
+const std::string& JsonDocument::source() const {
+    return state_->source;
+}
 
 namespace {
 
@@ -354,18 +483,19 @@ JsonDocument JsonDocument::parse(std::string_view text, std::string source) {
     return JsonDocument(std::move(state));
 }
 
-JsonDocument JsonDocument::parsePadded(simdjson::padded_string_view text, std::string source) {
-    if (text.padding() < simdjson::SIMDJSON_PADDING)
-        return parse(std::string_view(text), std::move(source));
+JsonDocument JsonDocument::parsePadded(std::string_view text, std::size_t capacity,
+                                       std::string source) {
+    if (capacity < text.size() + padding)
+        return parse(text, std::move(source));
     auto state = std::make_unique<State>();
     state->source = std::move(source);
-    if (const auto error = state->parser->parse(text).get(state->root))
+    if (const auto error = state->parser->parse(text.data(), text.size(), false).get(state->root))
         throwMalformed(state->source, error);
     return JsonDocument(std::move(state));
 }
 
 JsonValue JsonDocument::root() const& {
-    return JsonValue(state_->root, &state_->source, std::string());
+    return detail::JsonAccess::value(state_->root, &state_->source, std::string());
 }
 
 JsonObject JsonDocument::rootObject() const& {
@@ -387,10 +517,10 @@ JsonValue requireValue(const JsonObject& object, std::string_view key) {
 // thousand members in one frame.
 
 std::string_view requireString(const JsonObject& object, std::string_view key) {
-    const auto element = object.requireElement(key);
+    const auto element = detail::JsonAccess::requireElement(object, key);
     std::string_view text;
     if (element.get_string().get(text))
-        return object.member(key, element).asString();
+        return detail::JsonAccess::member(object, key, element).asString();
     return text;
 }
 
@@ -403,42 +533,42 @@ JsonObject requireObject(const JsonObject& object, std::string_view key) {
 }
 
 double requireNumber(const JsonObject& object, std::string_view key) {
-    const auto element = object.requireElement(key);
+    const auto element = detail::JsonAccess::requireElement(object, key);
     double value = 0;
     if (element.get_double().get(value))
-        return object.member(key, element).asNumber();
+        return detail::JsonAccess::member(object, key, element).asNumber();
     return value;
 }
 
 std::int64_t requireInteger(const JsonObject& object, std::string_view key) {
-    const auto element = object.requireElement(key);
+    const auto element = detail::JsonAccess::requireElement(object, key);
     std::int64_t value = 0;
     if (element.type() != simdjson::dom::element_type::INT64 || element.get_int64().get(value))
-        return object.member(key, element).asInteger();
+        return detail::JsonAccess::member(object, key, element).asInteger();
     return value;
 }
 
 bool requireBool(const JsonObject& object, std::string_view key) {
-    const auto element = object.requireElement(key);
+    const auto element = detail::JsonAccess::requireElement(object, key);
     bool value = false;
     if (element.get_bool().get(value))
-        return object.member(key, element).asBool();
+        return detail::JsonAccess::member(object, key, element).asBool();
     return value;
 }
 
 std::string requireText(const JsonObject& object, std::string_view key) {
-    const auto element = object.requireElement(key);
+    const auto element = detail::JsonAccess::requireElement(object, key);
     std::string_view text;
     if (element.get_string().get(text))
-        return object.member(key, element).asText();
+        return detail::JsonAccess::member(object, key, element).asText();
     return std::string(text);
 }
 
 float requireFloat(const JsonObject& object, std::string_view key) {
-    const auto element = object.requireElement(key);
+    const auto element = detail::JsonAccess::requireElement(object, key);
     if (const auto value = floatOf(element))
         return *value;
-    return object.member(key, element).asFloat();
+    return detail::JsonAccess::member(object, key, element).asFloat();
 }
 
 std::optional<std::string_view> optionalString(const JsonObject& object, std::string_view key) {

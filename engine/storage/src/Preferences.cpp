@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <fcntl.h>
+#include <simdjson.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,7 +187,7 @@ void Preferences::load() {
 
     std::optional<std::string> content;
     try {
-        content = detail::readFile<std::string>(file_, simdjson::SIMDJSON_PADDING);
+        content = detail::readFile<std::string>(file_, JsonDocument::padding);
     } catch (const std::system_error& e) {
         moveAside(e.what());
         return;
@@ -196,7 +197,7 @@ void Preferences::load() {
 
     try {
         const auto document =
-            JsonDocument::parsePadded(simdjson::padded_string_view(*content), file_.string());
+            JsonDocument::parsePadded(*content, content->capacity(), file_.string());
         const auto root = document.rootObject();
         const auto version = requireInteger(root, "version");
         if (version != formatVersion)

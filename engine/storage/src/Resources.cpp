@@ -139,11 +139,11 @@ std::optional<JsonDocument> Resources::json(std::string_view path) const {
     const auto file = resolve(path, ResourceKind::Text);
     if (!file)
         return std::nullopt;
-    auto content = detail::readFile<std::string>(*file, simdjson::SIMDJSON_PADDING);
+    auto content = detail::readFile<std::string>(*file, JsonDocument::padding);
     if (!content)
         return std::nullopt;
     dropByteOrderMark(*content);
-    return JsonDocument::parsePadded(simdjson::padded_string_view(*content), std::string(path));
+    return JsonDocument::parsePadded(*content, content->capacity(), std::string(path));
 }
 
 void Resources::refresh() {

@@ -81,11 +81,11 @@ TEST(JsonDocument, LiveDocumentsKeepTheirOwnContent) {
 
 TEST(JsonDocument, PaddedAndCopiedInputsParseAlike) {
     const std::string text = R"({"JQs": [{"index": 1}, {"index": "2"}]})";
-    const simdjson::padded_string padded(text);
-    const auto fromPadded = JsonDocument::parsePadded(padded, "src");
-    // A string without spare capacity falls back to a copy instead of reading past its end.
-    const auto fromShort = JsonDocument::parsePadded(
-        simdjson::padded_string_view(text.data(), text.size(), text.size()), "src");
+    std::string padded = text;
+    padded.reserve(text.size() + JsonDocument::padding);
+    const auto fromPadded = JsonDocument::parsePadded(padded, padded.capacity(), "src");
+    // A buffer without spare capacity falls back to a copy instead of reading past its end.
+    const auto fromShort = JsonDocument::parsePadded(text, text.size(), "src");
     for (const auto* document : {&fromPadded, &fromShort}) {
         const auto entries = requireArray(document->rootObject(), "JQs");
         ASSERT_EQ(entries.size(), 2u);

@@ -1,9 +1,8 @@
 #pragma once
 
 // Reading JSON: a parsed document that owns its parser, and views into it that know where they
-// sit ("UIPlanes[3].Path"), so that every failure names the document and the place.
-
-#include <simdjson.h>
+// sit ("UIPlanes[3].Path"), so that every failure names the document and the place. The parser
+// stays in Json.cpp: its header is larger than most units that read JSON.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,14 +24,21 @@ class JsonError : public std::runtime_error {
 
 class JsonObject;
 class JsonArray;
+class JsonDocument;
+
+namespace detail {
+// A place in a parsed document as the parser's views hold it (document, index in its tape).
+struct JsonRef {
+    const void* document = nullptr;
+    std::size_t index = 0;
+    bool operator==(const JsonRef&) const = default;
+};
+struct JsonAccess;
+}  // namespace detail
 
 // One value of a document. A view: valid while its document lives (the document may be moved).
 class JsonValue {
   public:
-    JsonValue(simdjson::dom::element element, const std::string* source, std::string path)
-        : element_(element), source_(source), path_(std::move(path)) {}
-
-    simdjson::dom::element element() const { return element_; }
     // The name the document was parsed under ("File/Json/UIPlanes").
     const std::string& source() const { return *source_; }
     // Place in the document: "" for the root, "UIPlanes[3]", "UIPlanes[3].Path".
@@ -40,12 +46,12 @@ class JsonValue {
     // The place as the error messages write it: the path, or "the root".
     std::string where() const;
 
-    bool isNull() const { return element_.is_null(); }
-    bool isBool() const { return element_.is_bool(); }
-    bool isNumber() const { return element_.is_number(); }
-    bool isString() const { return element_.is_string(); }
-    bool isArray() const { return element_.is_array(); }
-    bool isObject() const { return element_.is_object(); }
+    bool isNull() const;
+    bool isBool() const;
+    bool isNumber() const;
+    bool isString() const;
+    bool isArray() const;
+    bool isObject() const;
     // "a string", "an object", ...: for messages.
     const char* typeName() const;
 
@@ -68,9 +74,12 @@ class JsonValue {
     [[noreturn]] void fail(std::string_view problem) const;
 
   private:
+    friend struct detail::JsonAccess;
+    JsonValue(detail::JsonRef element, const std::string* source, std::string path)
+        : element_(element), source_(source), path_(std::move(path)) {}
     [[noreturn]] void failType(const char* expected) const;
 
-    simdjson::dom::element element_;
+    detail::JsonRef element_;
     const std::string* source_;
     std::string path_;
 };
@@ -82,22 +91,15 @@ struct JsonMember {
 
 class JsonObject {
   public:
-    JsonObject(simdjson::dom::object object, const std::string* source, std::string path)
-        : object_(object), source_(source), path_(std::move(path)) {}
-
-    simdjson::dom::object object() const { return object_; }
     const std::string& source() const { return *source_; }
     const std::string& path() const { return path_; }
     std::string where() const;
-    std::size_t size() const { return object_.size(); }
+    std::size_t size() const;
 
     bool contains(std::string_view key) const;
     std::optional<JsonValue> find(std::string_view key) const;
     // Throws JsonError `<source>: missing "<key>" in <place>`.
     JsonValue require(std::string_view key) const;
-    // The same without building the member's path, for readers that only need it on failure.
-    simdjson::dom::element requireElement(std::string_view key) const;
-    JsonValue member(std::string_view key, simdjson::dom::element element) const;
     [[noreturn]] void fail(std::string_view problem) const;
 
     class Iterator {
@@ -105,41 +107,40 @@ class JsonObject {
         using iterator_category = std::input_iterator_tag;
         using value_type = JsonMember;
         using difference_type = std::ptrdiff_t;
-        Iterator(simdjson::dom::object::iterator it, const JsonObject* owner)
-            : it_(it), owner_(owner) {}
         JsonMember operator*() const;
-        Iterator& operator++() {
-            ++it_;
-            return *this;
-        }
+        Iterator& operator++();
         bool operator==(const Iterator& other) const { return it_ == other.it_; }
         bool operator!=(const Iterator& other) const { return it_ != other.it_; }
 
       private:
-        simdjson::dom::object::iterator it_;
+        friend class JsonObject;
+        Iterator(detail::JsonRef it, const JsonObject* owner) : it_(it), owner_(owner) {}
+
+        detail::JsonRef it_;
         const JsonObject* owner_;
     };
     // Members in document order; a key given twice is visited twice.
-    Iterator begin() const { return Iterator(object_.begin(), this); }
-    Iterator end() const { return Iterator(object_.end(), this); }
+    Iterator begin() const;
+    Iterator end() const;
 
   private:
-    simdjson::dom::object object_;
+    friend struct detail::JsonAccess;
+    friend class JsonValue;
+    JsonObject(detail::JsonRef object, const std::string* source, std::string path)
+        : object_(object), source_(source), path_(std::move(path)) {}
+
+    detail::JsonRef object_;
     const std::string* source_;
     std::string path_;
 };
 
 class JsonArray {
   public:
-    JsonArray(simdjson::dom::array array, const std::string* source, std::string path)
-        : array_(array), source_(source), path_(std::move(path)) {}
-
-    simdjson::dom::array array() const { return array_; }
     const std::string& source() const { return *source_; }
     const std::string& path() const { return path_; }
     std::string where() const;
-    std::size_t size() const { return array_.size(); }
-    bool empty() const { return array_.size() == 0; }
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
     // Walks from the start: iterate instead when visiting every element.
     JsonValue at(std::size_t index) const;
     [[noreturn]] void fail(std::string_view problem) const;
@@ -149,29 +150,30 @@ class JsonArray {
         using iterator_category = std::input_iterator_tag;
         using value_type = JsonValue;
         using difference_type = std::ptrdiff_t;
-        Iterator(simdjson::dom::array::iterator it, const JsonArray* owner, std::size_t index)
-            : it_(it), owner_(owner), index_(index) {}
         JsonValue operator*() const;
-        Iterator& operator++() {
-            ++it_;
-            ++index_;
-            return *this;
-        }
+        Iterator& operator++();
         bool operator==(const Iterator& other) const { return it_ == other.it_; }
         bool operator!=(const Iterator& other) const { return it_ != other.it_; }
 
       private:
-        simdjson::dom::array::iterator it_;
+        friend class JsonArray;
+        Iterator(detail::JsonRef it, const JsonArray* owner, std::size_t index)
+            : it_(it), owner_(owner), index_(index) {}
+
+        detail::JsonRef it_;
         const JsonArray* owner_;
         std::size_t index_;
     };
-    Iterator begin() const { return Iterator(array_.begin(), this, 0); }
-    Iterator end() const { return Iterator(array_.end(), this, array_.size()); }
+    Iterator begin() const;
+    Iterator end() const;
 
   private:
-    JsonValue element(std::size_t index, simdjson::dom::element element) const;
+    friend struct detail::JsonAccess;
+    friend class JsonValue;
+    JsonArray(detail::JsonRef array, const std::string* source, std::string path)
+        : array_(array), source_(source), path_(std::move(path)) {}
 
-    simdjson::dom::array array_;
+    detail::JsonRef array_;
     const std::string* source_;
     std::string path_;
 };
@@ -188,14 +190,18 @@ class JsonDocument {
   public:
     // Throws JsonError "<source>: malformed JSON (...)".
     static JsonDocument parse(std::string_view text, std::string source);
-    // Parses in place without a copy; the buffer must carry SIMDJSON_PADDING spare bytes.
-    static JsonDocument parsePadded(simdjson::padded_string_view text, std::string source);
+    // Spare bytes past the text that let the parser read in place.
+    static constexpr std::size_t padding = 64;
+    // Parses in place without a copy when the buffer holding the text has `capacity` bytes from
+    // its start and at least `padding` of them lie past the text; otherwise parses a copy.
+    static JsonDocument parsePadded(std::string_view text, std::size_t capacity,
+                                    std::string source);
 
-    JsonDocument(JsonDocument&&) noexcept = default;
-    JsonDocument& operator=(JsonDocument&&) noexcept = default;
+    JsonDocument(JsonDocument&&) noexcept;
+    JsonDocument& operator=(JsonDocument&&) noexcept;
     ~JsonDocument();
 
-    const std::string& source() const { return state_->source; }
+    const std::string& source() const;
     JsonValue root() const&;
     JsonValue root() const&& = delete;
     // The root read as an object or array; throws JsonError when it is something else.
@@ -207,16 +213,8 @@ class JsonDocument {
     static void releaseSpareParser();
 
   private:
-    struct State {
-        State();
-        ~State();
-        State(const State&) = delete;
-        State& operator=(const State&) = delete;
-        std::unique_ptr<simdjson::dom::parser> parser;
-        simdjson::dom::element root;
-        std::string source;
-    };
-    explicit JsonDocument(std::unique_ptr<State> state) : state_(std::move(state)) {}
+    struct State;
+    explicit JsonDocument(std::unique_ptr<State> state);
 
     std::unique_ptr<State> state_;
 };
