@@ -34,6 +34,11 @@ def family_codes():
         return [t["code"] for t in json.load(f)["Topics"] if "family" in t]
 
 
+def spoken_codes(config):
+    """The topics with narration: the family's, then the quiz."""
+    return family_codes() + [c for c, t in config["topics"].items() if t.get("quiz")]
+
+
 def table_path(code):
     return ASSETS / "File" / "Json" / (code + ".json")
 
@@ -85,6 +90,27 @@ def load_table(code):
 def clip_numbers(topic_config):
     """Clip numbers an object of this topic has: 1, 2, 3 and, where the topic uses it, 5."""
     return [1, 2, 3] + ([5] if topic_config.get("clip5") else [])
+
+
+def speech_texts(codes, config):
+    """Every spoken clip of the given topics as (path, language, display text)."""
+    for code in codes:
+        topic = config["topics"][code]
+        if topic.get("quiz"):
+            for key, question, options in load_bank(code):
+                yield quiz_clip_path(code, key), "zh", quiz_reading(question, options)
+            continue
+        for entry in load_table(code):
+            key = entry["key"]
+            fields = dict(entry)
+            fields["index"] = key
+            texts = {1: ("zh", entry["ChineseName"]), 2: ("en", entry["EnglishName"]),
+                     3: ("zh", entry["Introduce"])}
+            if topic.get("clip5") == "line":
+                texts[5] = ("zh", topic["line"].format(**fields))
+            for n in clip_numbers(topic):
+                if n in texts:
+                    yield (clip_path(code, key, n),) + texts[n]
 
 
 def clip_path(code, key, n):

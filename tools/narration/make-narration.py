@@ -16,7 +16,9 @@ tool can be run after every table edit. Clips of objects that left a table are r
   make-narration.py [CODE...]      make what is missing or out of date
   make-narration.py --check        exit 1 if any clip is missing or out of date
   make-narration.py --force        make every clip again
-  make-narration.py --audit [CODE] show how the voice reads polyphonic characters
+
+The Mandarin text is spoken as speech.py turns it (numbers, speech-fixes.json, the tones of 一
+and 不); check-readings.py compares what the voice says with the expected readings.
 """
 
 import argparse
@@ -36,6 +38,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import content_tables as ct  # noqa: E402
 import cries  # noqa: E402
 import speech  # noqa: E402
+import voice_reading  # noqa: E402
 
 # Bump when the way clips are rendered changes, so every clip is made again.
 PIPELINE_VERSION = 1
@@ -43,40 +46,27 @@ LOCK_PATH = ct.TOOL_DIR / "clips.lock.json"
 CRIES_PATH = ct.TOOL_DIR / "cries.json"
 
 
-def clip_jobs(codes, config, fixes, cry_book):
+def clip_jobs(codes, config, fixes, cry_book, lexicon):
     """Every clip of the given topics as (path, recipe); the recipe fully decides the bytes."""
     enc = config["encode"]
     voices = config["voices"]
     jobs = []
+    for path, lang, text in ct.speech_texts(codes, config):
+        spoken = speech.for_mandarin(text, fixes, lexicon) if lang == "zh" else text
+        jobs.append((path, {"type": "speech", "voice": voices[lang], "text": spoken}))
     for code in codes:
         topic = config["topics"][code]
-        if topic.get("quiz"):
-            for key, question, options in ct.load_bank(code):
-                spoken = speech.for_mandarin(ct.quiz_reading(question, options), fixes)
-                recipe = {"type": "speech", "voice": voices["zh"], "text": spoken,
-                          "encode": enc, "pipeline": PIPELINE_VERSION}
-                jobs.append((ct.quiz_clip_path(code, key), recipe))
+        if topic.get("quiz") or topic.get("clip5") != "cry":
             continue
         for entry in ct.load_table(code):
             key = entry["key"]
-            fields = dict(entry)
-            fields["index"] = key
-            texts = {1: ("zh", entry["ChineseName"]), 2: ("en", entry["EnglishName"]),
-                     3: ("zh", entry["Introduce"])}
-            if topic.get("clip5") == "line":
-                texts[5] = ("zh", topic["line"].format(**fields))
-            for n in ct.clip_numbers(topic):
-                if n in texts:
-                    lang, text = texts[n]
-                    spoken = speech.for_mandarin(text, fixes) if lang == "zh" else text
-                    recipe = {"type": "speech", "voice": voices[lang], "text": spoken}
-                else:
-                    book = cry_book["recipes"].get(code + "/" + key) or cry_book["defaults"][code]
-                    chains, post = cries.layers(book)
-                    recipe = {"type": "cry", "layers": chains, "post": post}
-                recipe["encode"] = enc
-                recipe["pipeline"] = PIPELINE_VERSION
-                jobs.append((ct.clip_path(code, key, n), recipe))
+            book = cry_book["recipes"].get(code + "/" + key) or cry_book["defaults"][code]
+            chains, post = cries.layers(book)
+            jobs.append((ct.clip_path(code, key, 5), {"type": "cry", "layers": chains,
+                                                      "post": post}))
+    for _, recipe in jobs:
+        recipe["encode"] = enc
+        recipe["pipeline"] = PIPELINE_VERSION
     return jobs
 
 
@@ -156,55 +146,23 @@ def prune_empty_dirs(codes):
                     d.rmdir()
 
 
-POLYPHONES = set("长重行得了只几都藏还着种数量差处调为便传背弹角发中称似会血曾薄厦乐大"
-                 "朝和少好空没参降华分更教干应相结转要看难假间奇冲当恶露片吐卷地的觉"
-                 "省给尽系称劲缝模脉哄折扎晕率宿倒扇场冠漂挑蒙兴撒泊殖散铺壳担期应喷血调便似")
-
-
-def audit(codes, config, fixes):
-    """Shows the voice's reading of polyphonic characters, to find words for speech-fixes.json."""
-    voice = config["voices"]["zh"]["voice"]
-    for path, recipe in clip_jobs(codes, config, fixes, json.loads(CRIES_PATH.read_text("utf-8"))):
-        if recipe["type"] != "speech" or recipe["voice"]["voice"] != voice:
-            continue
-        text = recipe["text"]
-        out = subprocess.run(["espeak-ng", "-v", voice, "-q", "-x", text], check=True,
-                             capture_output=True, text=True).stdout
-        # Quotes and dashes come out as pause marks (_:_:), which are not syllables.
-        tokens = [t.strip().strip("_:!") for t in out.replace("\n", " ").split("_|")]
-        tokens = [t for t in tokens if t]
-        han = [c for c in text if ct.han_count(c)]
-        if len(tokens) != len(han):
-            print("%s: %d characters, %d syllables; not aligned" % (rel(path), len(han),
-                                                                    len(tokens)))
-            continue
-        hits = ["%s[%s]" % (c, t) for c, t in zip(han, tokens) if c in POLYPHONES]
-        if hits:
-            print("%s: %s" % (rel(path), " ".join(hits)))
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[1])
     ap.add_argument("codes", nargs="*", help="topic codes (default: all)")
     ap.add_argument("--check", action="store_true", help="only report; exit 1 if out of date")
     ap.add_argument("--force", action="store_true", help="make every clip again")
-    ap.add_argument("--audit", action="store_true", help="show readings of polyphones")
     ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 2)
     args = ap.parse_args()
 
     config = ct.load_config()
-    codes = args.codes or ct.family_codes() + [c for c, t in config["topics"].items()
-                                               if t.get("quiz")]
+    codes = args.codes or ct.spoken_codes(config)
     for c in codes:
         if c not in config["topics"]:
             ap.error("%s has no clip plan in narration.json" % c)
     fixes = speech.load_fixes()
-    if args.audit:
-        audit(codes, config, fixes)
-        return 0
-
+    lexicon = voice_reading.Lexicon(config["voices"]["zh"]["voice"])
     cry_book = json.loads(CRIES_PATH.read_text(encoding="utf-8"))
-    jobs = clip_jobs(codes, config, fixes, cry_book)
+    jobs = clip_jobs(codes, config, fixes, cry_book, lexicon)
     lock = load_lock()
     todo = [(p, r) for p, r in jobs
             if args.force or not p.exists() or lock.get(rel(p)) != stamp(r)]

@@ -1,9 +1,10 @@
 """Turning display text into text that the Mandarin voice reads correctly.
 
-The voice reads Arabic numbers wrongly above 9999 and drops decimal points, and it reads
-many polyphonic characters with their most common sound. So numbers are spelled out in
-Chinese here, and words from speech-fixes.json are swapped for homophones before speaking.
-The display text in the tables is never changed.
+The voice reads Arabic numbers wrongly above 9999 and drops decimal points, it reads many
+polyphonic characters with their most common sound, and it never changes the tone of 一 and 不.
+So numbers are spelled out in Chinese here, words from speech-fixes.json are swapped for
+homophones or toned pinyin (which the voice reads as such), and 一 and 不 are given the tone a
+teacher says. The display text in the tables is never changed.
 """
 
 import json
@@ -73,7 +74,10 @@ def year_to_zh(text):
 
 _YEAR = re.compile(r"(?<![\d.])(\d{4})年(?![前后多左的里间内来])")
 _PERCENT = re.compile(r"(\d+(?:\.\d+)?)%")
-_NUMBER = re.compile(r"\d+(?:\.\d+)?")
+# A digit after a small letter is the tone of pinyin that a fix wrote.
+_NUMBER = re.compile(r"(?<![a-z\d])\d+(?:\.\d+)?")
+# A number written after a capital is a designation (C919), read digit by digit.
+_DESIGNATION = re.compile(r"(?<=[A-Z])\d+")
 # After these a bare 2 is read 二 (dates, ordinals, decimals).
 _KEEP_ER_AFTER = "月日号点"
 
@@ -109,18 +113,121 @@ def load_fixes():
         return Fixes(json.load(f)["fixes"])
 
 
-def for_mandarin(text, fixes):
+# A spoken syllable: a character, or a syllable of toned pinyin that a fix wrote.
+_UNIT = re.compile(r"[\u3400-\u4dbf\u4e00-\u9fff]|[a-z]+?[1-5]")
+_NUMERALS = "零〇一二三四五六七八九十百千万亿两"
+_DIGITS = "零〇一二三四五六七八九十"
+# 一 at the end of these words keeps its own tone (统一, 唯一, 之一, 初一, 星期一 ...).
+_YI_ENDS = "统唯之初期周专单划合如"
+
+
+def _yi_tone(prev, nxt, after, tone_after):
+    if nxt is None:
+        return 1
+    if nxt not in "百千万亿":
+        if prev is not None and (prev in _NUMERALS or prev in "第点" or prev in _YI_ENDS):
+            return 1  # 第一, 十一, 统一
+        if nxt in _DIGITS or nxt in "月号" or (nxt == "点" and after is not None
+                                                and after in _DIGITS):
+            return 1  # 一九四九年, 一月, 一点五
+    if prev is not None and prev == nxt:
+        return 5  # 看一看
+    if tone_after == 4:
+        return 2
+    return 4 if tone_after in (1, 2, 3) else 1
+
+
+def _bu_tone(prev, nxt, tone_after):
+    if nxt is None:
+        return 4
+    if prev is not None and prev == nxt:
+        return 5  # 是不是
+    return 2 if tone_after == 4 else 4
+
+
+def _syllables(text, lexicon):
+    """The text as pieces: [character or None, syllable] per spoken syllable (None for a syllable
+    a fix wrote), and the text between them (punctuation, spaces, letters) as plain strings."""
+    pieces = []
+    last = 0
+    for m in _UNIT.finditer(text):
+        if m.start() > last:
+            pieces.append(text[last:m.start()])
+        unit = m.group(0)
+        if len(unit) == 1:
+            pieces.append([unit, lexicon.syllable(unit)])
+        else:
+            pieces.append([None, unit])
+        last = m.end()
+    if last < len(text):
+        pieces.append(text[last:])
+    return pieces
+
+
+def _tone_sandhi(pieces):
+    """一 and 不 with the tone they take before the next syllable; punctuation and spaces end a
+    stretch of syllables."""
+    for i, piece in enumerate(pieces):
+        if isinstance(piece, str) or piece[0] not in ("一", "不"):
+            continue
+
+        def near(j):
+            return pieces[j] if 0 <= j < len(pieces) and not isinstance(pieces[j], str) else None
+
+        prev, nxt = near(i - 1), near(i + 1)
+        after = near(i + 2) if nxt else None
+        char = lambda p: None if p is None else (p[0] or p[1])  # noqa: E731
+        tone_after = int(nxt[1][-1]) if nxt and nxt[1] else None
+        if piece[0] == "一":
+            piece[1] = "yi%d" % _yi_tone(char(prev), char(nxt), char(after), tone_after)
+        else:
+            piece[1] = "bu%d" % _bu_tone(char(prev), char(nxt), tone_after)
+
+
+def spell(pieces):
+    out = []
+    for i, piece in enumerate(pieces):
+        if isinstance(piece, str):
+            out.append(piece)
+        else:
+            if i and not isinstance(pieces[i - 1], str):
+                out.append(" ")
+            out.append(piece[1] or piece[0])
+    return "".join(out)
+
+
+def for_mandarin(text, fixes, lexicon=None):
+    """The text the voice is given: with the voice's own syllables (lexicon) every character is
+    written as the toned pinyin it is to say, which also keeps the voice from its word list
+    (it says the last character of a listed word twice). Without a lexicon: the text as
+    written, with its numbers spelled out."""
     text = fixes.apply(text)
     text = text.replace("·", "")
     text = _PERCENT.sub(lambda m: "百分之" + number_to_zh(m.group(1)), text)
     text = _YEAR.sub(lambda m: year_to_zh(m.group(1)) + "年", text)
+    text = _DESIGNATION.sub(lambda m: year_to_zh(m.group(0)), text)
     text = _NUMBER.sub(_number, text)
-    return text
+    if lexicon is None:
+        return text
+    lexicon.learn(text)
+    pieces = _syllables(text, lexicon)
+    _tone_sandhi(pieces)
+    return spell(pieces)
+
+
+def written(text):
+    """The text as written with its numbers spelled out: what the expected reading is of."""
+    return for_mandarin(text, Fixes({}))
 
 
 if __name__ == "__main__":
     import sys
 
+    sys.dont_write_bytecode = True
+    sys.path.insert(0, str(Path(__file__).resolve().parent))
+    import voice_reading
+
     fx = load_fixes()
+    lex = voice_reading.Lexicon("cmn-latn-pinyin")
     for arg in sys.argv[1:]:
-        print(for_mandarin(arg, fx))
+        print(for_mandarin(arg, fx, lex))
