@@ -102,6 +102,10 @@ int Font::preferredWidth(std::string_view text) const {
     return widest;
 }
 
+int Font::widestWord(std::string_view text) const {
+    return widestUnbreakable(text, [this](std::string_view piece) { return lineWidth(piece); });
+}
+
 Picture Font::render(std::string_view text, int width, TextAlign align, Color color) const {
     const std::vector<std::string> lines = wrap(text, width);
     const int pictureWidth = width > 0 ? width : preferredWidth(text);

@@ -1,5 +1,7 @@
 #include "engine/media/TextWrap.h"
 
+#include <algorithm>
+
 #include "CharClass.h"
 #include "Utf8.h"
 
@@ -130,6 +132,10 @@ class ParagraphWrapper {
                 std::size_t end = start + 1;
                 while (end < i && fits(start, end + 1))
                     ++end;
+                // Closing punctuation does not begin the next line: the character before it
+                // goes down with it.
+                while (end < i && end > start + 1 && isClosing(chars_[end].code))
+                    --end;
                 emit(start, end);
                 start = skipSpaces(end);
             }
@@ -172,6 +178,35 @@ class ParagraphWrapper {
 };
 
 }  // namespace
+
+int widestUnbreakable(std::string_view text, const TextMeasure& measure) {
+    const std::vector<detail::Utf8Char> chars = detail::splitUtf8(text);
+    int widest = 0;
+    std::size_t start = 0;
+    auto piece = [&](std::size_t from, std::size_t to) {
+        while (from < to && (isSpace(chars[from].code) || chars[from].code == U'\n' ||
+                             chars[from].code == U'\r'))
+            ++from;
+        while (to > from && (isSpace(chars[to - 1].code) || chars[to - 1].code == U'\n' ||
+                             chars[to - 1].code == U'\r'))
+            --to;
+        if (to <= from)
+            return;
+        const std::size_t begin = chars[from].offset;
+        const std::size_t end = chars[to - 1].offset + chars[to - 1].size;
+        widest = std::max(widest, measure(text.substr(begin, end - begin)));
+    };
+    for (std::size_t i = 1; i <= chars.size(); ++i) {
+        const bool boundary = i == chars.size() || chars[i].code == U'\n' ||
+                              chars[i - 1].code == U'\n' ||
+                              mayBreakBetween(chars[i - 1].code, chars[i].code);
+        if (!boundary)
+            continue;
+        piece(start, i);
+        start = i;
+    }
+    return widest;
+}
 
 std::vector<std::string> wrapText(std::string_view text, int width, const TextMeasure& measure) {
     std::vector<std::string> lines;

@@ -45,11 +45,48 @@ TextBlock TextCache::get(std::string_view text, int pixelSize, int wrapWidth, Te
     return entries_.emplace(key_, std::move(e)).first->second.block;
 }
 
+int TextCache::fittingSize(std::string_view text, int pixelSize, int minSize, int wrapWidth,
+                           float boxWidth, float boxHeight) {
+    minSize = std::max(1, minSize);
+    if (text.empty() || pixelSize <= minSize)
+        return pixelSize;
+    key_.assign(text);
+    key_ += '\x1f';
+    for (const float v : {static_cast<float>(pixelSize), static_cast<float>(minSize),
+                          static_cast<float>(wrapWidth), boxWidth, boxHeight}) {
+        key_ += std::to_string(v);
+        key_ += ',';
+    }
+    if (auto it = fits_.find(key_); it != fits_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.size;
+    }
+    // Half a pixel of slack, as boxes are laid out in fractions of a pixel.
+    const float w = boxWidth + 0.5f;
+    int size = pixelSize;
+    for (; size > minSize; --size) {
+        const Font& font = fonts_->font(size);
+        if (font.widestWord(text) > w)
+            continue;
+        // Every line shows: as drawn, a line shows when half of it fits.
+        const int width = std::max(0, wrapWidth);
+        const float lh = static_cast<float>(font.lineHeight());
+        if (static_cast<float>(font.preferredHeight(text, width)) > boxHeight + lh * 0.5f)
+            continue;
+        if (width == 0 && static_cast<float>(font.preferredWidth(text)) > w)
+            continue;
+        break;
+    }
+    fits_[key_] = {size, frame_};
+    return size;
+}
+
 void TextCache::setFonts(FontLibrary& fonts) {
     if (&fonts == fonts_)
         return;
     fonts_ = &fonts;
     entries_.clear();
+    fits_.clear();
 }
 
 int TextCache::lineHeight(int pixelSize) {
@@ -61,6 +98,7 @@ void TextCache::evict(std::uint64_t unusedFrames) {
         return;
     const std::uint64_t before = frame_ - unusedFrames;
     std::erase_if(entries_, [&](const auto& kv) { return kv.second.lastUsed < before; });
+    std::erase_if(fits_, [&](const auto& kv) { return kv.second.lastUsed < before; });
 }
 
 }  // namespace engine::render

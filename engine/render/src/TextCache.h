@@ -39,10 +39,19 @@ class TextCache {
     TextBlock get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align);
     // Line height at a size without rendering.
     int lineHeight(int pixelSize);
+    // The largest size from `pixelSize` down to `minSize` at which the text fits a box: all its
+    // lines (wrapped to `wrapWidth`, or only at "\n" when it is 0) shown in `boxHeight` (a line
+    // shows when half of it fits), none wider than `boxWidth`, and no word broken between
+    // letters; `minSize` when none does.
+    int fittingSize(std::string_view text, int pixelSize, int minSize, int wrapWidth,
+                    float boxWidth, float boxHeight);
 
     void beginFrame(std::uint64_t frame) { frame_ = frame; }
     void evict(std::uint64_t unusedFrames);
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        fits_.clear();
+    }
     std::size_t size() const { return entries_.size(); }
     // Texts rendered since the counter was last reset.
     std::size_t uploads() const { return uploads_; }
@@ -59,6 +68,11 @@ class TextCache {
     std::uint64_t frame_ = 0;
     std::size_t uploads_ = 0;
     std::unordered_map<std::string, Entry> entries_;
+    struct Fit {
+        int size = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, Fit> fits_;
     std::string key_;
 };
 

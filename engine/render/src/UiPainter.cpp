@@ -27,6 +27,8 @@ using ui::VerticalOverflow;
 
 struct TextStyle {
     int pixelSize = 0;
+    // Shrinks down to this size to fit its box; 0: keeps its size.
+    int minPixelSize = 0;
     TextAlign align = TextAlign::Left;
     VerticalAlign valign = VerticalAlign::Top;
     bool wrap = true;
@@ -39,8 +41,14 @@ struct Caret {
     float x = 0, top = 0, height = 0;
 };
 
-Caret drawTextBlock(DrawContext& dc, std::string_view text, const Rect& r, const TextStyle& s) {
+// Draws a text in its box. Under a rect mask (`clip`) only the lines wholly inside it show, so
+// a scrolled text is never cut through the middle of a line.
+Caret drawTextBlock(DrawContext& dc, std::string_view text, const Rect& r, TextStyle s,
+                    const std::optional<Rect>& clip = std::nullopt) {
     const int wrapWidth = s.wrap ? std::max(1, static_cast<int>(std::floor(r.width()))) : 0;
+    if (s.minPixelSize > 0 && s.minPixelSize < s.pixelSize)
+        s.pixelSize = dc.texts.fittingSize(text, s.pixelSize, s.minPixelSize, wrapWidth, r.width(),
+                                           r.height());
     const int lineHeight = dc.texts.lineHeight(s.pixelSize);
     TextBlock block;
     if (!text.empty())
@@ -71,13 +79,27 @@ Caret drawTextBlock(DrawContext& dc, std::string_view text, const Rect& r, const
     }
     x = std::round(x);
 
-    if (block.texture && s.color.a > 0) {
-        const int shownPixels = std::min(block.height, lines * lineHeight);
-        const SDL_Rect source{0, 0, block.width, shownPixels};
-        const SDL_FRect dest{x, y, static_cast<float>(block.width),
-                             static_cast<float>(shownPixels)};
-        dc.copy({block.texture, block.width, block.height}, &source, dest, s.color);
-        ++dc.stats.uiGraphics;
+    int firstShown = 0;
+    int endShown = lines;
+    if (clip && lineHeight > 0) {
+        // A line's box may stick out by a twentieth of its height: that is leading, not ink.
+        const float slack = static_cast<float>(lineHeight) * 0.05f;
+        const float clipTop = static_cast<float>(dc.height) - clip->max().y - slack;
+        const float clipBottom = static_cast<float>(dc.height) - clip->min.y + slack;
+        const float lh = static_cast<float>(lineHeight);
+        firstShown = std::max(0, static_cast<int>(std::ceil((clipTop - y) / lh)));
+        endShown = std::min(lines, static_cast<int>(std::floor((clipBottom - y) / lh)));
+    }
+    if (block.texture && s.color.a > 0 && endShown > firstShown) {
+        const int from = firstShown * lineHeight;
+        const int shownPixels = std::min(block.height, endShown * lineHeight) - from;
+        if (shownPixels > 0) {
+            const SDL_Rect source{0, from, block.width, shownPixels};
+            const SDL_FRect dest{x, y + static_cast<float>(from), static_cast<float>(block.width),
+                                 static_cast<float>(shownPixels)};
+            dc.copy({block.texture, block.width, block.height}, &source, dest, s.color);
+            ++dc.stats.uiGraphics;
+        }
     }
 
     Caret caret;
@@ -103,6 +125,9 @@ Caret drawTextBlock(DrawContext& dc, std::string_view text, const Rect& r, const
 TextStyle styleOf(const ui::Text& t, float scale) {
     TextStyle s;
     s.pixelSize = static_cast<int>(std::lround(static_cast<float>(t.fontSize()) * scale));
+    if (t.minFontSize() > 0)
+        s.minPixelSize =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(t.minFontSize()) * scale)));
     s.align = t.alignment();
     s.valign = t.verticalAlignment();
     s.wrap = t.horizontalOverflow() == HorizontalOverflow::Wrap;
@@ -165,7 +190,7 @@ void UiPainter::paintNode(DrawContext& dc, Node& node, Rect rect, Vec2 scale,
         if (!g || !g->isShown())
             continue;
         if (auto* text = dynamic_cast<ui::Text*>(g))
-            drawText(dc, *text, rect, scale.y);
+            drawText(dc, *text, rect, scale.y, clip);
         else if (auto* image = dynamic_cast<ui::Image*>(g))
             drawImage(dc, *image, rect);
         else if (auto* raw = dynamic_cast<ui::RawImage*>(g))
@@ -231,7 +256,8 @@ void UiPainter::drawRawImage(DrawContext& dc, const ui::RawImage& image, const R
     ++dc.stats.uiGraphics;
 }
 
-void UiPainter::drawText(DrawContext& dc, const ui::Text& text, const Rect& r, float scale) {
+void UiPainter::drawText(DrawContext& dc, const ui::Text& text, const Rect& r, float scale,
+                         const std::optional<Rect>& clip) {
     TextStyle style = styleOf(text, scale);
     if (style.pixelSize < 1)
         return;
@@ -241,11 +267,11 @@ void UiPainter::drawText(DrawContext& dc, const ui::Text& text, const Rect& r, f
         const auto* field = text.node().getComponentInParent<ui::InputField>();
         if (field && field->textComponent() == &text && !field->placeholder().empty()) {
             style.color.a = static_cast<std::uint8_t>(style.color.a / 2);
-            drawTextBlock(dc, field->placeholder(), r, style);
+            drawTextBlock(dc, field->placeholder(), r, style, clip);
         }
         return;
     }
-    const Caret caret = drawTextBlock(dc, text.text(), r, style);
+    const Caret caret = drawTextBlock(dc, text.text(), r, style, clip);
     if (!isFocusedView)
         return;
     // Blinks twice a second of real time, so it shows in a paused game too.

@@ -34,7 +34,8 @@ class UiPainter {
     void setClip(DrawContext& dc, const std::optional<ui::Rect>& clip);
     void drawImage(DrawContext& dc, const ui::Image& image, const ui::Rect& r);
     void drawRawImage(DrawContext& dc, const ui::RawImage& image, const ui::Rect& r);
-    void drawText(DrawContext& dc, const ui::Text& text, const ui::Rect& r, float scale);
+    void drawText(DrawContext& dc, const ui::Text& text, const ui::Rect& r, float scale,
+                  const std::optional<ui::Rect>& clip);
     void drawOpenList(DrawContext& dc, const ui::Dropdown& list);
 
     ui::InputField* focused_ = nullptr;

@@ -64,6 +64,7 @@ void registerUiComponents(ComponentFactory& factory) {
     graphicFields(text)
         .field("text", &Text::setText)
         .field("fontSize", &Text::setFontSize)
+        .field("minFontSize", &Text::setMinFontSize)
         .field(
             "alignment", &Text::setAlignment,
             {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}})

@@ -219,3 +219,56 @@ TEST(FontLibrary, RendersAlignedLinesInTheColour) {
             strongest = std::max<int>(strongest, faint.at(x, y).a);
     EXPECT_EQ(strongest, 128) << "the colour's alpha scales the ink";
 }
+
+TEST(FontLibrary, LaysOutEveryKindOfTextWithinItsBoxLosingNothing) {
+    FontLibrary fonts;
+    const std::string kNoLineStart[] = {"，", "。", "！", "？", "、"};
+    // Spaces may go at a break, and nothing else.
+    auto withoutSpaces = [](const std::string& s) {
+        std::string out;
+        for (char c : s)
+            if (c != ' ' && c != '\n')
+                out += c;
+        return out;
+    };
+    const std::string texts[] = {
+        kEnglish,
+        kChinese,
+        "埃菲尔铁塔矗立在法国巴黎，是为1889年的世界博览会建造的！高约300米，你知道吗？",
+        "The Eiffel Tower（埃菲尔铁塔）stands in Paris, “the City of Light”。它高约300米。",
+        "Pneumonoultramicroscopicsilicovolcanoconiosis is a long word.",
+        "一、二、三！四？五。六，七、八。",
+        "",
+        "Line one\n\n第三行",
+    };
+    for (const int size : {16, 24, 33}) {
+        engine::Font& font = fonts.font(size);
+        for (const int width : {90, 160, 300, 520}) {
+            for (const std::string& text : texts) {
+                SCOPED_TRACE(std::to_string(size) + " px in " + std::to_string(width) + ": " +
+                             text);
+                const auto lines = font.wrap(text, width);
+                std::string joined;
+                for (const std::string& line : lines) {
+                    // Only a single character wider than the box may stick out.
+                    const auto chars = std::count_if(line.begin(), line.end(), [](char c) {
+                        return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+                    });
+                    if (chars > 1) {
+                        EXPECT_LE(font.lineWidth(line), width) << line;
+                    }
+                    for (const std::string& mark : kNoLineStart) {
+                        EXPECT_NE(line.rfind(mark, 0), 0u) << line;
+                    }
+                    joined += line;
+                }
+                EXPECT_EQ(withoutSpaces(joined), withoutSpaces(text));
+                EXPECT_EQ(font.preferredHeight(text, width),
+                          static_cast<int>(lines.size()) * font.lineHeight());
+                if (text.empty()) {
+                    EXPECT_TRUE(lines.empty());
+                }
+            }
+        }
+    }
+}

@@ -49,6 +49,10 @@ TEST(TextWrap, BreaksWhereTheScriptAllows) {
         {"a newline alone is two empty lines", "\n", 100, {"", ""}},
         {"width zero breaks only at newlines", "hello world\n地球", 0, {"hello world", "地球"}},
         {"a character wider than the width still gets a line", "地球", 5, {"地", "球"}},
+        {"a word broken between letters leaves no closing mark at a line start",
+         "Light”。",
+         50,
+         {"Ligh", "t”。"}},
     };
     for (const WrapCase& c : cases) {
         SCOPED_TRACE(c.what);

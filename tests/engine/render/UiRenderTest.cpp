@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "engine/Log.h"
 #include "engine/ui/Dropdown.h"
@@ -267,6 +270,94 @@ TEST_F(UiRender, AScrollViewClipsItsContentToTheMaskAndPansWithOneFinger) {
         probe(after, Rect{{v.min.x, v.max().y + 1}, {v.width(), 720 - v.max().y - 1}}, kBackdrop)
             .differing,
         0);
+}
+
+TEST_F(UiRender, AScrolledTextShowsOnlyWholeLinesWhereverItStops) {
+    Node& view = box("StoryView", *root, 400, 200, 420, 130, kWhite);
+    view.addComponent<engine::ui::RectMask>();
+    Node& content = widget("Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 900}, {0.5f, 1});
+    Node& body = widget("Body", content, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    caption(body,
+            "埃菲尔铁塔矗立在法国巴黎，是为1889年的世界博览会建造的，以负责建造它的工程师埃菲尔的"
+            "名字命名。铁塔建成时高约300米，是当时世界上最高的建筑物，用了一万八千多个铁构件。",
+            27);
+    auto& scroll = view.addComponent<engine::ui::ScrollView>();
+    scroll.setContent(content.getComponent<engine::ui::RectTransform>());
+    scroll.setHorizontal(false);
+
+    const Rect v = screenRect(view);
+    // Rows of the viewport that hold ink.
+    auto inkedRows = [&](const engine::Picture& shot) {
+        std::vector<bool> rows;
+        for (int y = static_cast<int>(v.min.y); y < static_cast<int>(v.max().y); ++y)
+            rows.push_back(
+                probe(shot, Rect{{v.min.x, static_cast<float>(y)}, {v.width(), 1}}, kWhite, 60)
+                    .differing > 0);
+        return rows;
+    };
+    for (const float offset : {0.0f, 9.0f, 17.0f, 26.0f, 33.0f, 51.0f}) {
+        SCOPED_TRACE(offset);
+        scroll.setContentOffset({0, offset});
+        const std::vector<bool> rows = inkedRows(frame());
+        // A line cut by the mask would leave ink on the viewport's top or bottom row.
+        EXPECT_FALSE(rows.front()) << "cut at the bottom";
+        EXPECT_FALSE(rows.back()) << "cut at the top";
+        // Still two or three lines of text to read (the view is about three lines tall).
+        int lines = 0;
+        for (std::size_t y = 1; y < rows.size(); ++y)
+            lines += rows[y] && !rows[y - 1];
+        EXPECT_GE(lines, 2);
+    }
+}
+
+TEST_F(UiRender, ATextThatDoesNotFitShrinksDownToItsSmallestSize) {
+    // A tile label: one long word in a small box, drawn at 40 or as small as it needs.
+    struct Case {
+        const char* text;
+        int minSize;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"Constellations", 12, true},  // would break between letters at 40
+        {"Constellations", 0, false},  // no smallest size: keeps its size
+        {"Cat", 12, false},            // fits as it is
+        {"Constellations", 38, true},  // shrinks only down to its smallest size
+    };
+    const float kCapital = 28;  // a capital's ink at 40 px
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.minSize));
+        Node& label = widget("Label", *root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {180, 56});
+        auto& text = caption(label, c.text, 40, kWhite);
+        text.setMinFontSize(c.minSize);
+        text.setVerticalAlignment(engine::ui::VerticalAlign::Middle);
+        const engine::Picture shot = frame();
+        const Rect r = screenRect(label);
+        // The height of the capital's ink tells the size it was drawn at.
+        float top = 0, bottom = 720;
+        for (float y = r.min.y - 20; y < r.max().y + 20; ++y)
+            if (probe(shot, Rect{{r.min.x, y}, {r.width() * 0.1f, 1}}, kBackdrop).differing > 0) {
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+        const float height = top - bottom;
+        if (c.shrinks && c.minSize == 12) {
+            EXPECT_LT(height, kCapital * 0.75f);
+            // The whole word on one line: it ends near the box's right side, inside it.
+            EXPECT_GT(
+                probe(shot, Rect{{r.max().x - 25, r.min.y}, {25, r.height()}}, kBackdrop).differing,
+                10);
+        } else if (c.shrinks) {
+            EXPECT_NEAR(height, kCapital * 38 / 40, 2.5f);
+        } else {
+            EXPECT_NEAR(height, kCapital, 2.5f);
+        }
+        EXPECT_EQ(
+            probe(shot, Rect{{r.max().x + 1, r.min.y - 40}, {200, r.height() + 80}}, kBackdrop)
+                .differing,
+            0);
+        eng.destroy(label);
+        eng.step();
+    }
 }
 
 TEST_F(UiRender, RawImagesShowRunTimePicturesAndFollowANewOne) {

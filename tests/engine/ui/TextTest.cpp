@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,7 +19,7 @@ namespace {
 // Every character is fontSize wide and lines are fontSize tall; breaks anywhere.
 class GridMeasurer : public engine::ui::TextMeasurer {
   public:
-    float preferredHeight(std::string_view text, int fontSize, float width) const override {
+    float preferredHeight(std::string_view text, int fontSize, float width, float) const override {
         const float chars = static_cast<float>(text.size());
         const float perLine = width > 0 ? std::max(1.0f, std::floor(width / fontSize)) : chars;
         return std::ceil(chars / perLine) * static_cast<float>(fontSize);
@@ -56,6 +57,39 @@ TEST_F(TextTest, FontMeasurerBreaksLikeTheFont) {
     EXPECT_GT(text.preferredHeight(), text.preferredHeight(1000));
     EXPECT_FLOAT_EQ(text.preferredHeight(0.5f),
                     static_cast<float>(font.preferredHeight(text.text(), 1)));
+}
+
+TEST_F(TextTest, PreferredHeightHoldsTheLinesAsTheScreenDrawsThem) {
+    auto fonts = std::make_shared<engine::FontLibrary>();
+    eng.provide<engine::ui::TextMeasurer>(std::make_shared<engine::ui::FontTextMeasurer>(fonts));
+    text.setFontSize(27);
+    text.setText(
+        "埃菲尔铁塔矗立在法国巴黎，是为1889年的世界博览会建造的，以负责建造它的工程师"
+        "埃菲尔的名字命名。It stood 300 metres tall, the tallest building of its day.");
+    node.getComponent<engine::ui::RectTransform>()->setSizeDelta({356, 20});
+    // Screens that scale the canvas: the font is drawn at its size in whole pixels, so lines
+    // break at other places than at one pixel a unit.
+    struct Case {
+        engine::Vec2 screen;
+        engine::Vec2 reference;
+    };
+    const Case cases[] = {{{800, 600}, {800, 600}},
+                          {{1024, 768}, {1280, 720}},
+                          {{800, 600}, {1280, 720}},
+                          {{720, 1560}, {1280, 720}},
+                          {{2560, 1440}, {1280, 720}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y));
+        eng.input().setScreenSize(c.screen);
+        canvas->setReferenceResolution(c.reference);
+        canvas->setMatchWidthOrHeight(0.5f);
+        const float k = text.pixelsPerUnit();
+        EXPECT_FLOAT_EQ(k, canvas->scaleFactor());
+        const int px = static_cast<int>(std::lround(27 * k));
+        const int width = static_cast<int>(std::floor(356 * k));
+        EXPECT_NEAR(text.preferredHeight() * k,
+                    static_cast<float>(fonts->font(px).preferredHeight(text.text(), width)), 0.01f);
+    }
 }
 
 }  // namespace

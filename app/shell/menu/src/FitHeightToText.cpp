@@ -15,10 +15,13 @@ void FitHeightToText::fit() {
     if (!textRect || !rect || !engine().findService<engine::ui::TextMeasurer>())
         return;
     const float width = textRect->rect().size.x;
-    if (text->text() == fitted_ && width == fittedWidth_)
+    // The same width in units can break differently at another screen scale.
+    const float scale = text->pixelsPerUnit();
+    if (text->text() == fitted_ && width == fittedWidth_ && scale == fittedScale_)
         return;
     fitted_ = text->text();
     fittedWidth_ = width;
+    fittedScale_ = scale;
     rect->setHeight(text->preferredHeight(width) + padding);
 }
 

@@ -34,6 +34,8 @@ class Font {
     int preferredHeight(std::string_view text, int width) const;
     // Width of the widest line when only "\n" breaks.
     int preferredWidth(std::string_view text) const;
+    // Width of the widest word (see widestUnbreakable): narrower widths break it between letters.
+    int widestWord(std::string_view text) const;
 
     // Draws the text wrapped to `width` onto a transparent picture `width` wide (the preferred
     // width when width <= 0) and preferredHeight() tall, each line aligned as asked and drawn

@@ -21,4 +21,9 @@ using TextMeasure = std::function<int(std::string_view)>;
 // - a width of zero or less only breaks at "\n".
 std::vector<std::string> wrapText(std::string_view text, int width, const TextMeasure& measure);
 
+// Width of the widest piece wrapText cannot break at a break opportunity (an English word with
+// the punctuation bound to it, one Chinese character with its bound punctuation): a width below
+// it breaks a word between letters.
+int widestUnbreakable(std::string_view text, const TextMeasure& measure);
+
 }  // namespace engine

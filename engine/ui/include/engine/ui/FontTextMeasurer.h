@@ -12,7 +12,8 @@ class FontTextMeasurer : public TextMeasurer {
   public:
     explicit FontTextMeasurer(std::shared_ptr<FontLibrary> fonts) : fonts_(std::move(fonts)) {}
 
-    float preferredHeight(std::string_view text, int fontSize, float width) const override;
+    float preferredHeight(std::string_view text, int fontSize, float width,
+                          float pixelsPerUnit) const override;
     float preferredWidth(std::string_view text, int fontSize) const override;
 
   private:

@@ -22,6 +22,10 @@ class Text : public Graphic {
     void setText(std::string text) { text_ = std::move(text); }
     int fontSize() const { return fontSize_; }
     void setFontSize(int size) { fontSize_ = size; }
+    // Where the text does not fit its rectangle at its font size (too many lines, or a word
+    // that would break between letters), it is drawn smaller, down to this size; 0: never.
+    int minFontSize() const { return minFontSize_; }
+    void setMinFontSize(int size) { minFontSize_ = size; }
     TextAlign alignment() const { return align_; }
     void setAlignment(TextAlign a) { align_ = a; }
     VerticalAlign verticalAlignment() const { return valign_; }
@@ -37,10 +41,14 @@ class Text : public Graphic {
     // At the width of the node's rectangle.
     float preferredHeight() const;
     float preferredWidth() const;
+    // Screen pixels per canvas unit where the text is drawn, vertically (the canvas's scale
+    // and the node scales); 1 off a canvas.
+    float pixelsPerUnit() const;
 
   private:
     std::string text_;
     int fontSize_ = 14;
+    int minFontSize_ = 0;
     TextAlign align_ = TextAlign::Left;
     VerticalAlign valign_ = VerticalAlign::Top;
     HorizontalOverflow hOverflow_ = HorizontalOverflow::Wrap;

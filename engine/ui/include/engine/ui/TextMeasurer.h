@@ -11,7 +11,10 @@ class TextMeasurer {
   public:
     virtual ~TextMeasurer() = default;
     // Height of the text wrapped to `width`; a width of zero or less breaks only at "\n".
-    virtual float preferredHeight(std::string_view text, int fontSize, float width) const = 0;
+    // Laid out as it is drawn at `pixelsPerUnit` (the font at its size in pixels, rounded, and
+    // the width in whole pixels), so the height holds every line the screen shows.
+    virtual float preferredHeight(std::string_view text, int fontSize, float width,
+                                  float pixelsPerUnit) const = 0;
     // Width of the widest line when only "\n" breaks.
     virtual float preferredWidth(std::string_view text, int fontSize) const = 0;
 };

@@ -21,6 +21,7 @@ class FitHeightToText : public engine::Component {
     void fit();
     std::string fitted_;
     float fittedWidth_ = -1;
+    float fittedScale_ = 0;
 };
 
 }  // namespace globelens
