@@ -14,6 +14,7 @@ PINYIN_WORD = re.compile(r"^(?:[a-z]+?[1-5])+$")
 _TRANSLATE = re.compile(r"^Translate '(.*)'\s*$")
 _FOUND = re.compile(r"^Found: '([^']+)'")
 _REPLACE = re.compile(r"^Replace: (\S+)\s+(\S+)")
+_HAN = re.compile(r"[\u3400-\u4dbf\u4e00-\u9fff]")
 
 
 def trace(text, voice):
@@ -50,7 +51,7 @@ class Lexicon:
         self.known = {}
 
     def learn(self, chars):
-        todo = sorted({c for c in chars if c not in self.known})
+        todo = sorted({c for c in chars if c not in self.known and _HAN.match(c)})
         if not todo:
             return
         for c in todo:
@@ -64,4 +65,4 @@ class Lexicon:
     def syllable(self, char):
         if char not in self.known:
             self.learn(char)
-        return self.known[char]
+        return self.known.get(char)
