@@ -1,5 +1,6 @@
 // Draws the app's art into an assets folder: UI pictures (buttons, panels, switches, slider,
-// text field), picture cards for every topic object, the app icon, and the globe's pictures.
+// text field, the main menu's background), picture cards for every topic object, the chooser's
+// tile pictures, the app icon, and the globe's pictures.
 // The Earth picture is NASA's Blue Marble as Debian's xplanet-images ships it; the card
 // pictures are emoji from Debian's fonts-noto-color-emoji, or where an object names a drawing
 // ("draw"), tools/art/drawings/<name>.svg (see SOURCES.md there). Usage: globelens_make_art ASSETS
@@ -91,6 +92,26 @@ engine::Picture textField() {
     c.shadow(4, 4, w - 8, h - 10, 16, 4, 2, 0.15f);
     c.roundedRect(4, 4, w - 8, h - 10, 16, hex(0xffffff), hex(0xf7f9fc));
     c.outline(4, 4, w - 8, h - 10, 16, 2, hex(0xc3ccd8));
+    return c.toPicture();
+}
+
+// The main menu's background, stretched over the whole window: night blue, lighter towards the
+// top, with a soft glow where the globe stands.
+engine::Picture menuBackdrop() {
+    const int w = 320, h = 320;
+    ArtCanvas c(w, h);
+    const Rgbaf top = hex(0x1b4274), bottom = hex(0x081a33);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float t = (y + 0.5f) / h;
+            const float dx = (x + 0.5f) / w - 0.5f, dy = t - 0.3f;
+            const float g = 0.22f * std::exp(-(dx * dx + dy * dy) * 9.0f);
+            c.over(
+                x, y,
+                {top.r + (bottom.r - top.r) * t + g * 0.5f,
+                 top.g + (bottom.g - top.g) * t + g * 0.7f, top.b + (bottom.b - top.b) * t + g, 1},
+                1);
+        }
     return c.toPicture();
 }
 
@@ -305,6 +326,24 @@ engine::Picture card(const engine::Picture& art, engine::FontLibrary& fonts,
     return c.toPicture();
 }
 
+// A chooser tile's picture of its topic: the topic's emoji on a soft light disc, to sit on the
+// tile's own colour.
+engine::Picture topicTile(const EmojiFont& emoji, const std::string& e) {
+    const int n = 128;
+    ArtCanvas c(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float d = std::hypot(x + 0.5f - n * 0.5f, y + 0.5f - n * 0.5f);
+            c.over(x, y, {1, 1, 1, 0.24f}, std::clamp(n * 0.5f - 1 - d, 0.0f, 1.0f));
+        }
+    const engine::Picture art = cropToInk(emoji.render(e));
+    const float box = 86;
+    const float k = std::min(box / art.width(), box / art.height());
+    const float aw = art.width() * k, ah = art.height() * k;
+    c.draw(art, (n - aw) * 0.5f, (n - ah) * 0.5f, aw, ah);
+    return c.toPicture();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -334,7 +373,7 @@ int main(int argc, char** argv) {
              ui / "ButtonWarm.png");
         save(button(112, 112, hex(0x5aa2ff), hex(0x2f6fe4), hex(0x1d4fb8, 0.6f)),
              ui / "ButtonRound.png");
-        save(panel(480, 360, hex(0xffffff, 0.97f), hex(0xf3f6fb, 0.97f), 28), ui / "Panel.png");
+        save(panel(480, 360, hex(0xffffff), hex(0xf3f6fb), 28), ui / "Panel.png");
         save(panel(480, 360, hex(0x1e293b, 0.82f), hex(0x0f172a, 0.86f), 28), ui / "PanelDark.png");
         save(toggle(true), ui / "ToggleOn.png");
         save(toggle(false), ui / "ToggleOff.png");
@@ -342,6 +381,7 @@ int main(int argc, char** argv) {
         save(pill(320, 24, hex(0x6cb0ff), hex(0x2f6fe4)), ui / "SliderFill.png");
         save(textField(), ui / "InputField.png");
         save(icon(earth), ui / "Icon.png");
+        save(menuBackdrop(), ui / "MenuBackdrop.png");
 
         std::printf("cards:\n");
         EmojiFont emoji;
@@ -352,6 +392,12 @@ int main(int argc, char** argv) {
         const auto list = resources.json("File/Json/Topics");
         if (!list)
             throw std::runtime_error("no list of topics (File/Json/Topics)");
+        // The chooser's tile of every topic: its own emoji.
+        for (const engine::JsonValue topic : list->rootObject().require("Topics").asArray()) {
+            const engine::JsonObject t = topic.asObject();
+            save(topicTile(emoji, std::string(t.require("emoji").asString())),
+                 ui / "Tiles" / (std::string(t.require("code").asString()) + ".png"));
+        }
         for (const engine::JsonValue topic : list->rootObject().require("Topics").asArray()) {
             const engine::JsonObject t = topic.asObject();
             if (!t.contains("family"))

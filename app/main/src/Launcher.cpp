@@ -109,7 +109,9 @@ void open(Run& run, const CommandLine& line, const std::filesystem::path& assets
             options.headless = false;
             run.app = std::make_unique<AppRuntime>(options);
             try {
-                run.window = std::make_unique<engine::WindowFrontEnd>(run.app->engine());
+                engine::WindowOptions window;
+                window.iconFile = (assets / "UI/Art/Icon.png").string();
+                run.window = std::make_unique<engine::WindowFrontEnd>(run.app->engine(), window);
                 return;
             } catch (const std::exception& e) {
                 err << "globelens: no window (" << e.what() << "); running headless\n";

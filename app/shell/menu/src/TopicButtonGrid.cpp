@@ -37,12 +37,15 @@ void TopicButtonGrid::layout() {
     if (count == 0)
         return;
     const int fit = static_cast<int>(std::floor((area.x + spacing.x) / (cellSize.x + spacing.x)));
-    const int perRow = std::clamp(std::min(fit, count), 1, std::max(1, columns));
-    const int rows = (count + perRow - 1) / perRow;
+    const int most = std::clamp(std::min(fit, count), 1, std::max(1, columns));
+    // As few rows as fit, filled evenly (5, 5, 4 rather than 6, 6, 2).
+    const int rows = (count + most - 1) / most;
+    const int perRow = (count + rows - 1) / rows;
     const float needed = rows * cellSize.y + (rows - 1) * spacing.y;
     const float widthNeeded = perRow * cellSize.x + (perRow - 1) * spacing.x;
     const float scale = std::min(
         {1.0f, needed > 0 ? area.y / needed : 1.0f, widthNeeded > 0 ? area.x / widthNeeded : 1.0f});
+    // A smaller grid scales its buttons whole, captions included, so that they still fit.
     const engine::Vec2 cell = cellSize * scale;
     const engine::Vec2 gap = spacing * scale;
     for (int i = 0; i < count; ++i) {
@@ -53,7 +56,8 @@ void TopicButtonGrid::layout() {
         auto* rect = shown[static_cast<std::size_t>(i)];
         rect->setAnchors({0.5f, 1}, {0.5f, 1});
         rect->setPivot({0, 1});
-        rect->setSizeDelta(cell);
+        rect->setSizeDelta(cellSize);
+        rect->node().transform().setLocalScale({scale, scale, 1});
         rect->setAnchoredPosition(
             {-rowWidth / 2 + column * (cell.x + gap.x), -row * (cell.y + gap.y)});
     }

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/core/TopicList.h"
+#include "app/main/AppOperator.h"
+#include "app/main/AppRuntime.h"
+#include "app/main/ScriptDriver.h"
+#include "app/main/ScriptError.h"
+#include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Resources.h"
+#include "engine/platform/HeadlessFrontEnd.h"
+#include "engine/ui/WidgetOverlap.h"
+#include "testsupport/TempDir.h"
+#include "testsupport/WeatherStandIn.h"
+
+using namespace globelens;
+
+namespace {
+
+// Overlaps that are meant, each with its reason: a regular expression that the two names,
+// joined by "+" in either order, match whole.
+struct Allowed {
+    const char* names;
+    const char* why;
+};
+const Allowed kAllowed[] = {
+    {R"(Corner(TopLeft|TopRight|BottomLeft|BottomRight)H\+Corner\1V)",
+     "each corner of the scanning frame is two bars that meet"},
+    {R"(Earth([0-2])Mark(Top|Bottom)\+Earth\1Mark(Left|Right))",
+     "the frame round the globe style in use is four bars that meet at its corners"},
+    {R"(Earth([0-2])(|MarkTop|MarkRight)\+Earth\1MarkTick(|Text))",
+     "the tick of the style in use sits over its tile's corner"},
+    {R"(([A-Z]{2})PhotoImage\+\1ShareBtn[12]?(|Label))",
+     "the photo preview can be zoomed and panned under its buttons, as in a picture viewer"},
+    {R"(Tip(|Text)\+.*)", "the two-second tip shows over whatever page is there"},
+};
+
+bool allowed(const engine::Node& a, const engine::Node& b) {
+    for (const Allowed& e : kAllowed) {
+        const std::regex names(e.names);
+        if (std::regex_match(a.name() + "+" + b.name(), names) ||
+            std::regex_match(b.name() + "+" + a.name(), names))
+            return true;
+    }
+    return false;
+}
+
+std::string describe(const engine::ui::Rect& r) {
+    std::ostringstream out;
+    out << "[" << r.min.x << ", " << r.min.y << " " << r.width() << "x" << r.height() << "]";
+    return out.str();
+}
+
+struct Size {
+    int width;
+    int height;
+};
+
+std::string sizeName(const testing::TestParamInfo<Size>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// Every plane of the app, page by page, at one screen size: no two shown widgets overlap unless
+// one holds the other or the overlap is listed above.
+struct PlaneLayout : ::testing::TestWithParam<Size> {
+    testsupport::TempDir data;
+    std::shared_ptr<engine::MemorySink> log = std::make_shared<engine::MemorySink>();
+    std::unique_ptr<AppRuntime> app;
+    std::unique_ptr<AppOperator> op;
+    std::unique_ptr<ScriptDriver> driver;
+    std::unique_ptr<engine::HeadlessFrontEnd> screen;
+
+    void start(const AppOptions& options) {
+        engine::Log::addSink(log);
+        app = std::make_unique<AppRuntime>(options);
+        op = std::make_unique<AppOperator>(app->engine());
+        driver = std::make_unique<ScriptDriver>(*app, *op, log);
+        screen = std::make_unique<engine::HeadlessFrontEnd>(app->engine());
+        app->start();
+        run("resize " + std::to_string(GetParam().width) + " " + std::to_string(GetParam().height) +
+            "\nwait-scene Main\n");
+    }
+    void TearDown() override {
+        driver.reset();
+        screen.reset();
+        op.reset();
+        app.reset();
+        engine::Log::removeSink(log);
+    }
+    void run(const std::string& text) { driver->runText(text, "layout.script"); }
+    bool tried(const std::string& text) {
+        try {
+            run(text);
+            return true;
+        } catch (const ScriptError&) {
+            return false;
+        }
+    }
+
+    // The page on the screen now, named for the failure message.
+    void look(const std::string& page) {
+        for (const auto& o : engine::ui::overlappingWidgets(app->engine())) {
+            if (allowed(*o.first, *o.second))
+                continue;
+            ADD_FAILURE() << page << ": " << o.first->name() << " "
+                          << describe(engine::ui::shownWidgets(app->engine()).empty() ? o.overlap
+                                                                                      : o.overlap)
+                          << " and " << o.second->name() << " overlap at " << describe(o.overlap);
+        }
+    }
+
+    // A topic object that can be tapped on the floating globe.
+    bool tapAnObject(const std::string& code) {
+        engine::Resources resources(GLOBELENS_ASSETS_DIR);
+        const auto table = resources.json("File/Json/" + code);
+        if (!table)
+            return false;
+        for (const engine::JsonValue entry : table->rootObject().require(code + "s").asArray())
+            if (tried("tap " + std::string(entry.asObject().require("index").asText()) + "\n"))
+                return true;
+        return false;
+    }
+
+    void visitTopic(const ListedTopic& topic) {
+        const std::string& c = topic.code;
+        run("tap ChooseContent[" + c + "]\nwait-scene " + c + "\nwait 0.3\n");
+        look(c + " camera prompt");
+        if (topic.family) {
+            run("tap " + c + "EnterBtn\nwait 0.5\n");
+            look(c + " no camera");
+            ASSERT_TRUE(tapAnObject(c)) << "no object of " << c << " could be tapped";
+            run("wait 0.3\n");
+            look(c + " show page");
+            if (tried("tap " + c + "NarrateBtn\nwait 0.3\n"))
+                look(c + " introduction");
+            if (tried("tap " + c + "PhotoBtn\nwait 0.3\n")) {
+                look(c + " photo page");
+                run("tap " + c + "Photo\nwait-active " + c + "PhotoImage 1\n");
+                look(c + " photo preview");
+                run("tap " + c + "ShareBtn\ntap " + c + "PhotoExitBtn\n");
+            }
+            tried("tap " + c + "ShowExitBtn\n");  // VR's places open a link instead
+        }
+        run("tap " + c + "NormalExitBtn\nwait-scene Choose\n");
+    }
+};
+
+TEST_P(PlaneLayout, MenuAndChooserPages) {
+    start(AppOptions{GLOBELENS_ASSETS_DIR, data.path() / "data"});
+    look("agreement");
+    run("tap AgreenBtn\n");
+    look("main menu");
+    run("tap MainSetBtn\n");
+    look("settings");
+    run("tap SetPriBtn\n");
+    look("privacy policy");
+    run("tap PrivacyBtn\ntap SetUserBtn\n");
+    look("user agreement");
+    run("tap UserBtn\ntap SetExitBtn\ntap MainStartBtn\nframes 2\n");
+    look("loading");
+    run("wait-scene Choose\n");
+    look("globe styles");
+    run("tap EarthContent[0]\n");
+    look("topics");
+}
+
+TEST_P(PlaneLayout, EveryTopicsPages) {
+    start(AppOptions{GLOBELENS_ASSETS_DIR, data.path() / "data"});
+    run("tap AgreenBtn\ntap MainStartBtn\nwait-scene Choose\ntap EarthContent[0]\n");
+    for (const ListedTopic& topic : topicList()) {
+        SCOPED_TRACE(topic.code);
+        visitTopic(topic);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_P(PlaneLayout, TheWeatherForecast) {
+    const std::string key = "Tq7Kx2Lm9Pq4Rs8W";
+    testsupport::WeatherStandIn service{key};
+    AppOptions options{GLOBELENS_ASSETS_DIR, data.path() / "data"};
+    options.weatherServer = service.root();
+    options.extraCa = service.caFile();
+    std::ofstream(data.path() / "key") << key << "\n";
+    options.weatherKeyFile = data.path() / "key";
+    start(options);
+    run("tap AgreenBtn\ntap MainStartBtn\nwait-scene Choose\ntap EarthContent[0]\n"
+        "tap ChooseContent[TQ]\nwait-scene TQ\ntap TQEnterBtn\n"
+        "type TQCityInput 成都\ntap TQCitySearch\nwait-active TQResultPanel 20\n");
+    look("TQ forecast");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlaneLayout,
+                         testing::Values(Size{1280, 720}, Size{1024, 768}, Size{800, 600},
+                                         Size{720, 1560}),
+                         sizeName);
+
+}  // namespace
