@@ -60,14 +60,12 @@ const withChinese = world.filter((c) => chinese.has(String(c.cityId))).length;
 // ---- China ----
 // The divisions a child would type: the national county-level divisions. Left out: the
 // placeholder "市辖区" of every prefecture, the development zones, parks and management areas
-// (the statistics codes number them xx70-xx79 beside the national ones), Sansha's sea area,
-// and the districts of Hong Kong and Macau, which are no county-level divisions (the world
-// table has both cities by name).
+// (the statistics codes number them xx70-xx79 beside the national ones) and Sansha's sea area;
+// Hong Kong and Macau are one row each rather than their districts.
 const leftOut = (province, d) => {
   if (d.n === "市辖区") return "placeholder";
   if (/^7\d$/.test((d.c || "").slice(4))) return "zone";
   if (/海域$/.test(d.n)) return "sea";
-  if (province.p === "81" || province.p === "82") return "Hong Kong or Macau";
   return null;
 };
 
@@ -199,7 +197,16 @@ const at = (p) => ({ lat: round(p.loc.coordinates[1]), lng: round(p.loc.coordina
 const MUNICIPALITIES = new Set(["11", "12", "31", "50"]);
 const rows = [], review = [], dropped = {};
 const took = { own: 0, prefecture: 0 }, by = {};
+// Hong Kong and Macau: one row each under their own name, at their GeoNames city.
+const REGIONS = { "81": "HK", "82": "MO" };
 for (const prov of level) {
+  if (REGIONS[prov.p]) {
+    const city = cities.filter((c) => c.country === REGIONS[prov.p]).sort((a, b) => b.population - a.population)[0];
+    rows.push({ city: prov.n, district: prov.n, ...at(city) });
+    review.push({ city: prov.n, district: prov.n, code: prov.c, took: "own", by: "region", geonames: city.cityId, place: city.name });
+    took.own++;
+    continue;
+  }
   const admin = adminCodeOf(prov);
   // Municipalities list their districts directly.
   const groups = MUNICIPALITIES.has(prov.p) ? [{ n: prov.n, d: prov.d }] : (prov.d || []);
