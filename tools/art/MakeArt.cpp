@@ -387,8 +387,8 @@ int main(int argc, char** argv) {
         EmojiFont emoji;
         engine::FontLibrary fonts(engine::FontSource{kBoldFont, -1});
         engine::Resources resources(assets);
-        // A card for every object of every family member of the list of topics: the object's
-        // drawing, its own emoji, or its topic's.
+        // A card for every object of every family member and marker topic of the list of
+        // topics: the object's drawing, its own emoji, or its topic's.
         const auto list = resources.json("File/Json/Topics");
         if (!list)
             throw std::runtime_error("no list of topics (File/Json/Topics)");
@@ -400,7 +400,7 @@ int main(int argc, char** argv) {
         }
         for (const engine::JsonValue topic : list->rootObject().require("Topics").asArray()) {
             const engine::JsonObject t = topic.asObject();
-            if (!t.contains("family"))
+            if (!t.contains("family") && !t.contains("markers"))
                 continue;
             const std::string code(t.require("code").asString());
             const std::string topicEmoji(t.require("emoji").asString());

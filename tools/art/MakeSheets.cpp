@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         fs::create_directories(out);
         for (const engine::JsonValue topic : list->rootObject().require("Topics").asArray()) {
             const engine::JsonObject t = topic.asObject();
-            if (!t.contains("family"))
+            if (!t.contains("family") && !t.contains("markers"))
                 continue;
             const std::string code(t.require("code").asString());
             const std::string title(t.require("title").asObject().require("en").asString());

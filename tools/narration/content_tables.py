@@ -28,10 +28,10 @@ def load_config():
 
 
 def family_codes():
-    """The codes of the ordinary topics (those with content tables and narration), from the list
-    of topics, in its order."""
+    """The codes of the topics with content tables and narration (the ordinary topics and the
+    weather topic's places), from the list of topics, in its order."""
     with open(LIST_PATH, encoding="utf-8") as f:
-        return [t["code"] for t in json.load(f)["Topics"] if "family" in t]
+        return [t["code"] for t in json.load(f)["Topics"] if "family" in t or "markers" in t]
 
 
 def spoken_codes(config):

@@ -154,9 +154,14 @@ int main(int argc, char** argv) {
         const auto list = engine::JsonDocument::parse(listText, "Topics.json");
         for (const engine::JsonValue& t : list.rootObject().require("Topics").asArray()) {
             const engine::JsonObject topic = t.asObject();
-            if (!topic.contains("family"))
+            if (!topic.contains("family") && !topic.contains("markers"))
                 continue;
             const std::string code = engine::requireText(topic, "code");
+            // Place markers carry smaller labels than the family's cards.
+            double cardScale = 1;
+            if (auto markers = topic.find("markers"))
+                if (auto label = markers->asObject().find("label"))
+                    cardScale = label->asNumeric();
             const auto text = readFile(assets + "/File/Json/" + code + ".json");
             const auto table = engine::JsonDocument::parse(text, code + ".json");
             std::vector<Entry> entries;

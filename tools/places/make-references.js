@@ -37,7 +37,7 @@ function wellKnown(note) {
 
 function main() {
   const topics = JSON.parse(fs.readFileSync(path.join(assets, "File/Json/Topics.json"), "utf8"))
-    .Topics.filter((t) => t.family).map((t) => t.code);
+    .Topics.filter((t) => t.family || t.markers).map((t) => t.code);
   let byId = null;
   const refs = {};
   const problems = [];

@@ -14,7 +14,9 @@ topic comes from here:
   assets/Shapes/ChooserTiles.json      the chooser's topic tiles, in the list's order
 
 A topic outside the family with a "stage" in the list (the quiz) gets the family's scene without
-objects; its plane is written by hand.
+objects; its plane is written by hand. A topic with "markers" (the weather) gets the family's
+scene with a place marker per content key: the key's object with its label facing the camera
+and a TQBtn that searches the entry's "str"; its plane is written by hand too.
 
 The list of topics (assets/File/Json/Topics.json) gives each topic's code, title, controller and
 family style and the view of its globe; each object's content-table entry gives its place on the
@@ -40,12 +42,18 @@ LIST = ASSETS / "File/Json/Topics.json"
 
 
 def load_topics():
-    """The list of topics: every topic in chooser order, the ordinary family's members, and the
-    topics outside the family whose scene is the family's (a "stage" and a plane of their own)."""
+    """The list of topics: every topic in chooser order, the ordinary family's members, the
+    topics outside the family whose scene is the family's (a "stage" and a plane of their own)
+    and those whose objects are place markers ("markers")."""
     entries = json.loads(LIST.read_text(encoding="utf-8"))["Topics"]
     family = {e["code"]: e for e in entries if "family" in e}
     staged = {e["code"]: e for e in entries if "stage" in e and "family" not in e}
-    return entries, family, staged
+    marked = {e["code"]: e for e in entries if "markers" in e and "family" not in e}
+    return entries, family, staged, marked
+
+
+# A marker topic's objects as the family would style them: a label facing the camera.
+MARKER_STYLE = {"objects": "facing", "creatures": "none"}
 
 
 GLOBE_RADIUS = 0.15  # a 30 cm globe: the topic globe's sphere is scaled 0.3
@@ -325,8 +333,49 @@ def plane_table(current, topics):
     return '{\n  "UIPlanes": [\n' + lines + "\n  ]\n}\n"
 
 
+def marker_object(code, topic, index, key, entry):
+    """A place marker: the facing object of its key with a TQBtn that searches its "str"."""
+    styled = dict(topic, family=MARKER_STYLE)
+    node = place_object(code, styled, index, key, *entry["place"], {}, entry.get("card"))
+    node["components"].insert(1, {"type": f"{code}Btn", "str": entry["str"]})
+    # Neighbouring cities stand close: smaller labels, and colliders that stay apart.
+    size = topic["markers"].get("label", 1.0)
+    label = node["children"][0]
+    label["transform"]["scale"] = r3([v * size for v in label["transform"]["scale"][:2]] + [1])
+    node["components"][2]["radius"] = size
+    return node
+
+
+def marker_outputs(code, topic, files, problems):
+    table = content_entries(code)
+    keys_ = [k for k, _ in table]
+    missing = [k for k, e in table if "place" not in e or "str" not in e]
+    if missing:
+        problems.append(f"{code}: entries without a place or a search text (str): {missing}")
+        return
+    cardless = [k for k in keys_ if not (ASSETS / (card_path(code, k) + ".png")).exists()]
+    if cardless:
+        problems.append(f"{code}: keys without a picture card: {cardless} "
+                        "(tools/art/make-art.sh draws them)")
+        return
+    files[f"Scenes/{code}.json"] = scene_file(code, topic, topic["markers"]["view"])
+    files[f"Shapes/Topics/{code}Places.json"] = template(
+        f"The {code} place markers on the topic globe, one per content key. Written by "
+        "tools/scenes/make-topic-scenes.py from the content table.",
+        [marker_object(code, topic, i, k, e) for i, (k, e) in enumerate(table)])
+    # A chosen place stays on the globe, so nothing is shown alone.
+    files[f"Shapes/Topics/{code}Shows.json"] = template(
+        f"The {code} places stay on the globe when chosen: no show objects. Written by "
+        "tools/scenes/make-topic-scenes.py.", [])
+    # The picture beside a chosen place's texts: its card.
+    for k in keys_:
+        files[f"UI/{code}/{k}.png"] = (ASSETS / (card_path(code, k) + ".png")).read_bytes()
+    if not (ASSETS / f"UI/Topics/{code}.json").exists():
+        problems.append(f"{code}: its plane UI/Topics/{code}.json is missing")
+
+
 def outputs():
-    entries, topics, staged = load_topics()
+    entries, topics, staged, marked = load_topics()
     files = {}
     problems = []
     for code, topic in topics.items():
@@ -374,9 +423,12 @@ def outputs():
                 "tools/scenes/make-topic-scenes.py.", [])
         if not (ASSETS / f"UI/Topics/{code}.json").exists():
             problems.append(f"{code}: its plane UI/Topics/{code}.json is missing")
+    for code, topic in marked.items():
+        marker_outputs(code, topic, files, problems)
     planes = ASSETS / "File/Json/UIPlanes.json"
     files["File/Json/UIPlanes.json"] = plane_table(
-        planes.read_text(encoding="utf-8") if planes.exists() else "", list(topics) + list(staged))
+        planes.read_text(encoding="utf-8") if planes.exists() else "",
+        list(topics) + list(staged) + list(marked))
     files["Shapes/ChooserTiles.json"] = chooser_tiles(entries)
     return files, problems
 

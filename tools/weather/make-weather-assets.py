@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the weather topic's own scene data and pictures:
+"""Writes the weather topic's sky pictures:
 
   assets/UI/TQ/Weather/<CODE>.png        a sky picture for each of the service's 20 sky codes
-  assets/Shapes/Topics/TQPlaces.json     the place markers (TQBtn) on the topic globe, from
-                                         tools/weather/markers.json
-  assets/Shapes/Topics/TQShows.json      the show objects (one per content key of File/Json/TQ)
-  assets/Scenes/TQ.json                  the scene: Shapes/TopicScene for TQ
+
+The topic's scene and place markers come from tools/scenes/make-topic-scenes.py (its places are
+the content table File/Json/TQ).
 
 Pure Python (zlib only). The plane, assets/UI/Topics/TQ.json, is written by hand.
 
@@ -13,8 +12,6 @@ Pure Python (zlib only). The plane, assets/UI/Topics/TQ.json, is written by hand
     tools/weather/make-weather-assets.py --check   only report it; exit status 1 when anything is
 """
 import argparse
-import importlib.util
-import json
 import math
 import struct
 import sys
@@ -24,10 +21,6 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
 HERE = Path(__file__).resolve().parent
-
-_spec = importlib.util.spec_from_file_location("scenes", ROOT / "tools/scenes/make-topic-scenes.py")
-scenes = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(scenes)
 
 SIZE = 128
 SKY_CODES = ["CLEAR_DAY", "CLEAR_NIGHT", "PARTLY_CLOUDY_DAY", "PARTLY_CLOUDY_NIGHT", "CLOUDY",
@@ -190,34 +183,8 @@ def sky_picture(code):
     return png(SIZE, SIZE, c.px)
 
 
-# ---- the globe's place markers ----
-
-def marker(index, entry):
-    position, rotation = scenes.surface_pose(entry["lat"], entry["lng"], scenes.GLOBE_RADIUS)
-    return {"name": "TQBtn" + entry["name"],
-            "transform": {"position": position, "rotation": rotation,
-                          "scale": [scenes.OBJECT_SCALE] * 3},
-            "components": [{"type": "TQBtn", "str": entry["str"]},
-                           {"type": "SphereCollider", "center": [0, 0, 0.3], "radius": 1.0}],
-            "children": [scenes.mesh("Pin", "Sphere", scenes.colour(index), position=(0, 0, 0.3),
-                                     scale=(0.8, 0.8, 0.8))]}
-
-
 def outputs():
-    files = {}
-    for code in SKY_CODES:
-        files[f"UI/TQ/Weather/{code}.png"] = sky_picture(code)
-    markers = json.loads((HERE / "markers.json").read_text(encoding="utf-8"))["markers"]
-    files["Shapes/Topics/TQPlaces.json"] = scenes.template(
-        "The TQ place markers on the topic globe, at their true places. Written by "
-        "tools/weather/make-weather-assets.py from tools/weather/markers.json.",
-        [marker(i, m) for i, m in enumerate(markers)])
-    files["Shapes/Topics/TQShows.json"] = scenes.template(
-        "The TQ show objects, one per content key. Written by tools/weather/make-weather-assets.py.",
-        [])
-    # China faces the fixed camera, the globe in the middle of the view.
-    files["Scenes/TQ.json"] = scenes.scene_file("TQ", {"control": "TQControl"}, (35, 105))
-    return files
+    return {f"UI/TQ/Weather/{code}.png": sky_picture(code) for code in SKY_CODES}
 
 
 def main():

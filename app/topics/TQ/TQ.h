@@ -7,12 +7,13 @@
 
 namespace globelens {
 
-// The weather globe's controller: a chosen object always stands at (0, 90, 0).
+// The weather globe's controller. A chosen place stays on the globe: the plane has no way
+// back from an object shown alone, and the other markers must stay pressable.
 class TQControl final : public TopicControl {
   public:
     TQControl()
         : TopicControl(areaOf<TQManager>(),
-                       ControlDifferences{ChooseStyle::FixedAngle, NoCameraStyle::Full}) {}
+                       ControlDifferences{ChooseStyle::TargetOnly, NoCameraStyle::Full}) {}
 };
 
 class TQImageCheck final : public TopicImageCheck {

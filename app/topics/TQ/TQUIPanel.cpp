@@ -245,7 +245,7 @@ void TQUIPanel::fill(const WeatherReply& reply) {
 }
 
 void TQUIPanel::ChooseTQ(Notice&) {
-    show("TQNormalPanel", false);
+    // The normal page stays: it holds the only exit and music buttons of the plane.
     show("TQShowPanel", true);
     auto& m = TQManager::GetInstance();
     const std::string key = m.TargetName.value_or("");

@@ -195,15 +195,39 @@ TEST_F(Weather, AHeldMarkerAsksOnceAndEachPressFillsThePage) {
     start();
     auto gate = std::make_shared<testsupport::Gate>();
     service.holdReplies(gate);
-    run("hold TQBtnChengdu 1\n");
+    run("hold Chengdu 1\n");
     EXPECT_EQ(service.requests().size(), 1u);
     gate->open();
     run("wait-active TQResultPanel 20\n"
         "expect-text TQCityName 成都\n"
         "tap TQResultExitBtn\n"
-        "tap TQBtnChengdu\n"
+        "tap Chengdu\n"
         "wait-active TQResultPanel 20\n");
     EXPECT_EQ(service.requests().size(), 2u);
+}
+
+TEST_F(Weather, APressedMarkerTellsAboutItsPlaceAndAsksForItsForecast) {
+    start();
+    run("tap Lhasa\n"
+        "expect-text TQChinesenameText 拉萨\n"
+        "expect-text TQEnglishnameText Lhasa\n"
+        "expect-active TQTextContentPanel\n"
+        "wait-audio TQ TQ/Lhasa/1 2\n"
+        "wait-active TQResultPanel 20\n"
+        "expect-text TQCityName 拉萨\n"
+        "wait-audio TQ TQ/Lhasa/2 10\n"
+        // The way out and the other places stay.
+        "expect-active TQNormalExitBtn\n"
+        "tap TQResultExitBtn\n"
+        "tap Harbin\n"
+        "expect-text TQChinesenameText 哈尔滨\n"
+        "wait-audio TQ TQ/Harbin/1 2\n"
+        "wait-active TQResultPanel 20\n"
+        "expect-text TQCityName 哈尔滨\n");
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, std::string("/v2.5/") + kKey + "/91.1,29.65/daily.json");
+    EXPECT_EQ(requests[1].path, std::string("/v2.5/") + kKey + "/126.65,45.75/daily.json");
 }
 
 TEST_F(Weather, LeavingTheSceneDropsALateReply) {
