@@ -157,11 +157,6 @@ int main(int argc, char** argv) {
             if (!topic.contains("family") && !topic.contains("markers"))
                 continue;
             const std::string code = engine::requireText(topic, "code");
-            // Place markers carry smaller labels than the family's cards.
-            double cardScale = 1;
-            if (auto markers = topic.find("markers"))
-                if (auto label = markers->asObject().find("label"))
-                    cardScale = label->asNumeric();
             const auto text = readFile(assets + "/File/Json/" + code + ".json");
             const auto table = engine::JsonDocument::parse(text, code + ".json");
             std::vector<Entry> entries;
@@ -186,7 +181,9 @@ int main(int argc, char** argv) {
                 }
                 entries.push_back(e);
             }
-            const auto scale = topic.require("family").asObject().find("cardScale");
+            const auto scale = topic.require(topic.contains("family") ? "family" : "markers")
+                                   .asObject()
+                                   .find("cardScale");
             const double cardScale = scale ? scale->asNumeric() : 1.0;
             const auto topicRefs = refs.rootObject().find(code);
             for (const Entry& e : entries) {

@@ -335,14 +335,9 @@ def plane_table(current, topics):
 
 def marker_object(code, topic, index, key, entry):
     """A place marker: the facing object of its key with a TQBtn that searches its "str"."""
-    styled = dict(topic, family=MARKER_STYLE)
+    styled = dict(topic, family=dict(MARKER_STYLE, **topic["markers"]))
     node = place_object(code, styled, index, key, *entry["place"], {}, entry.get("card"))
     node["components"].insert(1, {"type": f"{code}Btn", "str": entry["str"]})
-    # Neighbouring cities stand close: smaller labels, and colliders that stay apart.
-    size = topic["markers"].get("label", 1.0)
-    label = node["children"][0]
-    label["transform"]["scale"] = r3([v * size for v in label["transform"]["scale"][:2]] + [1])
-    node["components"][2]["radius"] = size
     return node
 
 
