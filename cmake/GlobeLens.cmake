@@ -61,20 +61,59 @@ set(GLOBELENS_PCH_HEADERS
   <mutex> <optional> <set> <span> <sstream> <stdexcept> <string> <string_view> <system_error>
   <tuple> <typeindex> <unordered_map> <utility> <variant> <vector>)
 
+# The flags a target's pkg-config packages add to its compiles (FindPkgConfig keeps each
+# prefix's in the cache), sorted, so that targets with the same ones can share a header.
+function(globelens_pkg_config_flags target out)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  set(flags "")
+  foreach(lib IN LISTS libs)
+    if(lib MATCHES "^PkgConfig::(.+)$")
+      list(APPEND flags ${${CMAKE_MATCH_1}_CFLAGS_OTHER})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES flags)
+  list(SORT flags)
+  set(${out} "${flags}" PARENT_SCOPE)
+endfunction()
+
+# The shared header for targets whose pkg-config packages add `flags` (SDL's define _REENTRANT,
+# SDL_mixer's the C library's feature macros too): one per set of flags.
+function(globelens_pch_for_flags flags out)
+  string(MD5 key "${flags}")
+  get_property(pch GLOBAL PROPERTY GLOBELENS_PCH_${key})
+  if(NOT pch)
+    get_property(count GLOBAL PROPERTY GLOBELENS_PCH_COUNT)
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY GLOBELENS_PCH_COUNT ${count})
+    set(pch globelens_pch_${count})
+    add_library(${pch} OBJECT ${PROJECT_BINARY_DIR}/globelens_pch.cpp)
+    target_link_libraries(${pch} PRIVATE globelens_options)
+    target_compile_options(${pch} PRIVATE ${flags})
+    target_precompile_headers(${pch} PRIVATE ${GLOBELENS_PCH_HEADERS})
+    set_property(GLOBAL PROPERTY GLOBELENS_PCH_${key} ${pch})
+  endif()
+  set(${out} ${pch} PARENT_SCOPE)
+endfunction()
+
 function(globelens_precompile_tree dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(own ${target} GLOBELENS_OWN_PCH)
-    get_target_property(libs ${target} LINK_LIBRARIES)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR target STREQUAL globelens_pch)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR target MATCHES "^globelens_pch")
       continue()
     endif()
-    if(own OR libs MATCHES "PkgConfig::")
+    if(own)
       target_precompile_headers(${target} PRIVATE ${GLOBELENS_PCH_HEADERS})
-    else()
-      target_precompile_headers(${target} REUSE_FROM globelens_pch)
+      continue()
     endif()
+    globelens_pkg_config_flags(${target} flags)
+    if(flags)
+      globelens_pch_for_flags("${flags}" pch)
+    else()
+      set(pch globelens_pch)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${pch})
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(sub IN LISTS subdirs)
@@ -83,9 +122,9 @@ function(globelens_precompile_tree dir)
 endfunction()
 
 # Applies the shared header to every library and executable below the given folders. A target
-# whose flags change what the headers define builds one of its own: one marked GLOBELENS_OWN_PCH
-# (optimised in Debug), and one linking a pkg-config package (SDL's flags define _REENTRANT and
-# the C library's feature macros).
+# whose flags change what the headers define shares one made with those flags: one linking
+# pkg-config packages shares the one for its packages' flags; one marked GLOBELENS_OWN_PCH
+# (optimised in Debug) builds its own. A mismatch is a -Winvalid-pch warning (an error in dev).
 function(globelens_precompile)
   if(NOT GLOBELENS_PCH)
     return()
@@ -94,6 +133,7 @@ function(globelens_precompile)
   add_library(globelens_pch OBJECT ${PROJECT_BINARY_DIR}/globelens_pch.cpp)
   target_link_libraries(globelens_pch PRIVATE globelens_options)
   target_precompile_headers(globelens_pch PRIVATE ${GLOBELENS_PCH_HEADERS})
+  set_property(GLOBAL PROPERTY GLOBELENS_PCH_COUNT 0)
   foreach(dir IN LISTS ARGN)
     globelens_precompile_tree(${PROJECT_SOURCE_DIR}/${dir})
   endforeach()
