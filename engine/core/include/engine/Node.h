@@ -104,10 +104,10 @@ class Node : public Tracked {
 template <typename T, typename... Args>
 T& Node::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *owned;
-    attach(std::move(owned));
-    return ref;
+    // Owned as a Component from the start: no unique_ptr<T> to instantiate for every type.
+    T* created = new T(std::forward<Args>(args)...);
+    attach(std::unique_ptr<Component>(created));
+    return *created;
 }
 
 template <typename T>

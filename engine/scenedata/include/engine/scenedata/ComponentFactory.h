@@ -66,6 +66,33 @@ void readField(const FieldValue& v, Apply apply) {
     }
 }
 
+// The setters of members: one function object type per class and field type, shared by every
+// type registered with it (a base's setters by all its derived types). `Via` is the class the
+// component is cast to: the member's own class when that is a component, else the registered type.
+template <typename T, typename C>
+using CastVia = std::conditional_t<std::is_base_of_v<Component, C>, C, T>;
+
+template <typename Via, typename C, typename A>
+struct MemberSetter {
+    void (C::*setter)(A);
+    void operator()(Component& c, const FieldValue& v) const {
+        using V = std::remove_cvref_t<A>;
+        C* target = &static_cast<Via&>(c);
+        auto set = setter;
+        readField<V>(v, [target, set](V x) { (target->*set)(std::move(x)); });
+    }
+};
+
+template <typename Via, typename C, typename A>
+struct DataMember {
+    A C::*member;
+    void operator()(Component& c, const FieldValue& v) const {
+        C* target = &static_cast<Via&>(c);
+        auto m = member;
+        readField<A>(v, [target, m](A x) { target->*m = std::move(x); });
+    }
+};
+
 }  // namespace detail
 
 // Component types that scene data may name, each with a creator and field setters. Fields are
@@ -101,9 +128,11 @@ class ComponentFactory {
         Registration(ComponentFactory& factory, std::string type)
             : factory_(factory), type_(std::move(type)) {}
 
-        Registration& field(std::string name, std::function<void(T&, const FieldValue&)> set) {
+        template <typename F>
+        requires std::is_invocable_v<F&, T&, const FieldValue&> Registration& field(
+            std::string name, F set) {
             factory_.addField(type_, std::move(name),
-                              [set = std::move(set)](Component& c, const FieldValue& v) {
+                              [set = std::move(set)](Component& c, const FieldValue& v) mutable {
                                   set(static_cast<T&>(c), v);
                               });
             return *this;
@@ -111,19 +140,16 @@ class ComponentFactory {
         template <typename C, typename A>
         requires std::is_base_of_v<C, T> Registration& field(std::string name,
                                                              void (C::*setter)(A)) {
-            using V = std::remove_cvref_t<A>;
-            return field(std::move(name), [setter](T& t, const FieldValue& v) {
-                T* target = &t;
-                detail::readField<V>(v, [target, setter](V x) { (target->*setter)(std::move(x)); });
-            });
+            factory_.addField(type_, std::move(name),
+                              detail::MemberSetter<detail::CastVia<T, C>, C, A>{setter});
+            return *this;
         }
         template <typename C, typename A>
         requires(std::is_base_of_v<C, T> &&
                  !std::is_function_v<A>) Registration& field(std::string name, A C::*member) {
-            return field(std::move(name), [member](T& t, const FieldValue& v) {
-                T* target = &t;
-                detail::readField<A>(v, [target, member](A x) { target->*member = std::move(x); });
-            });
+            factory_.addField(type_, std::move(name),
+                              detail::DataMember<detail::CastVia<T, C>, C, A>{member});
+            return *this;
         }
         // An enumeration written by name.
         template <typename C, typename E>
@@ -145,12 +171,14 @@ class ComponentFactory {
     template <typename T>
     Registration<T> add(std::string type) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-        return add<T>(std::move(type), [](Node& n) -> T& { return n.addComponent<T>(); });
+        addType(type, [](Node& n) -> Component& { return n.addComponent<T>(); });
+        return Registration<T>(*this, std::move(type));
     }
-    // A type with its own creator (for constructor arguments).
-    template <typename T>
-    Registration<T> add(std::string type, std::function<T&(Node&)> create) {
-        addType(type, [create = std::move(create)](Node& n) -> Component& { return create(n); });
+    // A type with its own creator (for constructor arguments): `create(node)` returns a T&.
+    template <typename T, typename F>
+    requires std::is_invocable_r_v<T&, F&, Node&> Registration<T> add(std::string type, F create) {
+        addType(type,
+                [create = std::move(create)](Node& n) mutable -> Component& { return create(n); });
         return Registration<T>(*this, std::move(type));
     }
     // Further fields of a registered type (a derived type's registration reusing a base's).
