@@ -266,9 +266,23 @@ void AppOperator::back() {
     step();
 }
 
-void AppOperator::wheel(float amount) {
+void AppOperator::wheel(float amount, std::optional<engine::Vec2> at) {
+    if (at)
+        engine_.input().setPointerPosition(*at);
     engine_.input().queueWheel(amount);
     step();
+}
+
+void AppOperator::wheelOver(float amount, std::string_view name) {
+    auto* rect = live(name).getComponent<engine::ui::RectTransform>();
+    if (!rect)
+        throw ScriptError("expected " + inQuotes(name) + " to be a UI widget, found a 3D object");
+    const engine::ui::Rect r = rect->screenRect();
+    const engine::Vec2 screen = engine_.input().screenSize();
+    const engine::Vec2 c = r.center();
+    if (r.size.x <= 0 || r.size.y <= 0 || c.x < 0 || c.y < 0 || c.x >= screen.x || c.y >= screen.y)
+        throw ScriptError("expected " + inQuotes(name) + " on the screen, found it outside");
+    wheel(amount, c);
 }
 
 void AppOperator::touch(const std::vector<Finger>& fingers) {

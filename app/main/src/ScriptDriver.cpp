@@ -34,6 +34,8 @@
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/PictureFit.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "tracker/ar/ArEngine.h"
 #include "tracker/ar/ScriptedBackend.h"
@@ -86,7 +88,7 @@ const std::map<std::string, Shape, std::less<>>& commands() {
         {"type", {2, 2, true}},
         {"back", {0, 0, false}},
         {"touch", {4, 400, false}},
-        {"wheel", {1, 1, false}},
+        {"wheel", {1, 3, false}},
         {"resize", {2, 2, false}},
         {"frames", {1, 1, false}},
         {"wait", {1, 1, false}},
@@ -110,6 +112,7 @@ const std::map<std::string, Shape, std::less<>>& commands() {
         {"expect-lined-up", {3, 3, false}},
         {"expect-on-target", {2, 2, false}},
         {"expect-far-side-hidden", {1, 1, false}},
+        {"expect-scroll", {2, 2, false}},
     };
     return table;
 }
@@ -406,8 +409,15 @@ void ScriptDriver::execute(const Line& line) {
                                 static_cast<float>(number(a[i + 3], "Y"))}});
         return op_.touch(fingers);
     }
-    if (c == "wheel")
-        return op_.wheel(static_cast<float>(number(a[0], "a wheel amount")));
+    if (c == "wheel") {
+        const auto amount = static_cast<float>(number(a[0], "a wheel amount"));
+        if (a.size() == 2)
+            return op_.wheelOver(amount, a[1]);
+        if (a.size() == 3)
+            return op_.wheel(amount, engine::Vec2{static_cast<float>(number(a[1], "X")),
+                                                  static_cast<float>(number(a[2], "Y"))});
+        return op_.wheel(amount);
+    }
     if (c == "resize") {
         const int w = wholeNumber(a[0], "a width in pixels");
         const int h = wholeNumber(a[1], "a height in pixels");
@@ -665,6 +675,24 @@ void ScriptDriver::execute(const Line& line) {
             throw ScriptError("expected " + a[0] + " drawn over target " + a[1] + " (shown at " +
                               at(corners[0]) + ", " + at(corners[1]) + ", " + at(corners[2]) +
                               ", " + at(corners[3]) + "), found it at " + at(drawn));
+        return;
+    }
+    if (c == "expect-scroll") {
+        auto* view = liveObject(eng, a[0]).getComponent<engine::ui::ScrollView>();
+        if (!view)
+            throw ScriptError("expected " + inQuotes(a[0]) + " to be a scroll view, found " +
+                              "another object");
+        const auto span = view->vertical() ? view->verticalSpan() : view->horizontalSpan();
+        const std::string found = !span             ? "all"
+                                  : span->atStart() ? "start"
+                                  : span->atEnd()   ? "end"
+                                                    : "between";
+        if (a[1] != "all" && a[1] != "start" && a[1] != "between" && a[1] != "end")
+            throw ScriptError("expected all, start, between or end, found " + inQuotes(a[1]));
+        if (found != a[1])
+            throw ScriptError(
+                "expected " + inQuotes(a[0]) + " scrolled to " + a[1] + ", found " +
+                (found == "all" ? std::string("all of its content in view") : "it at " + found));
         return;
     }
     if (c == "expect-far-side-hidden") {

@@ -92,6 +92,7 @@ void FrameDigest::ui(Engine& engine) {
             if (const auto* t = dynamic_cast<const ui::Text*>(g)) {
                 text(t->text());
                 value(t->fontSize());
+                value(t->minFontSize());
                 value(t->alignment());
                 value(t->verticalAlignment());
                 value(t->horizontalOverflow());

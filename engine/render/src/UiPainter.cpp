@@ -13,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -214,6 +215,37 @@ void UiPainter::paintNode(DrawContext& dc, Node& node, Rect rect, Vec2 scale,
     }
     if (inner != clip)
         setClip(dc, clip);
+    if (const auto* view = node.getComponent<ui::ScrollView>(); view && view->showsIndicator())
+        drawScrollIndicator(dc, *view, scale.y);
+}
+
+void UiPainter::drawScrollIndicator(DrawContext& dc, const ui::ScrollView& view, float scale) {
+    const ui::RectTransform* viewport = view.viewport();
+    if (!viewport)
+        return;
+    const Rect v = viewport->screenRect();
+    // Thin, just outside the view's right (or bottom) edge so that it never covers a glyph, and
+    // dark but see-through, so it reads on light cards; never too short to see.
+    const float thickness = std::max(3.0f, std::round(5.0f * scale));
+    const float margin = std::max(2.0f, std::round(3.0f * scale));
+    const float shortest = std::max(16.0f, 28.0f * scale);
+    const Color ink{20, 32, 48, 110};
+    if (const auto span = view.verticalSpan()) {
+        const float track = v.height() - 2 * margin;
+        const float length = std::clamp(track * span->size, std::min(shortest, track), track);
+        const float top = v.max().y - margin -
+                          (track - length) * span->start / std::max(0.001f, 1.0f - span->size);
+        dc.fill({{v.max().x + margin, top - length}, {thickness, length}}, ink);
+        ++dc.stats.uiGraphics;
+    }
+    if (const auto span = view.horizontalSpan()) {
+        const float track = v.width() - 2 * margin;
+        const float length = std::clamp(track * span->size, std::min(shortest, track), track);
+        const float left =
+            v.min.x + margin + (track - length) * span->start / std::max(0.001f, 1.0f - span->size);
+        dc.fill({{left, v.min.y - margin - thickness}, {length, thickness}}, ink);
+        ++dc.stats.uiGraphics;
+    }
 }
 
 void UiPainter::drawImage(DrawContext& dc, const ui::Image& image, const Rect& r) {

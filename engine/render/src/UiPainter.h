@@ -17,6 +17,7 @@ class Dropdown;
 class Image;
 class InputField;
 class RawImage;
+class ScrollView;
 class Text;
 }  // namespace engine::ui
 
@@ -37,6 +38,7 @@ class UiPainter {
     void drawText(DrawContext& dc, const ui::Text& text, const ui::Rect& r, float scale,
                   const std::optional<ui::Rect>& clip);
     void drawOpenList(DrawContext& dc, const ui::Dropdown& list);
+    void drawScrollIndicator(DrawContext& dc, const ui::ScrollView& view, float scale);
 
     ui::InputField* focused_ = nullptr;
     std::vector<ui::Dropdown*> openLists_;

@@ -128,6 +128,7 @@ void registerUiComponents(ComponentFactory& factory) {
         .field("viewport", &ScrollView::setViewport)
         .field("horizontal", &ScrollView::setHorizontal)
         .field("vertical", &ScrollView::setVertical)
+        .field("showsIndicator", &ScrollView::setShowsIndicator)
         .field(
             "movement", &ScrollView::setMovement,
             {{"Unrestricted", ScrollMovement::Unrestricted}, {"Clamped", ScrollMovement::Clamped}});

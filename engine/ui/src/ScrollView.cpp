@@ -1,5 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
+#include <algorithm>
+
 #include "Layout.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -11,6 +13,33 @@ RectTransform* ScrollView::viewport() const {
     if (RectTransform* v = viewport_.get())
         return v;
     return node().getComponent<RectTransform>();
+}
+
+std::optional<ScrollView::Span> ScrollView::verticalSpan() const {
+    const RectTransform* c = content_.get();
+    const RectTransform* v = viewport();
+    if (!vertical_ || !c || !v || c == v)
+        return std::nullopt;
+    const Rect cr = c->screenRect();
+    const Rect vr = v->screenRect();
+    // Half a pixel of slack: a content as tall as its view does not scroll.
+    if (cr.height() <= vr.height() + 0.5f)
+        return std::nullopt;
+    const float start = std::clamp((cr.max().y - vr.max().y) / cr.height(), 0.0f, 1.0f);
+    return Span{start, std::min(vr.height() / cr.height(), 1.0f - start)};
+}
+
+std::optional<ScrollView::Span> ScrollView::horizontalSpan() const {
+    const RectTransform* c = content_.get();
+    const RectTransform* v = viewport();
+    if (!horizontal_ || !c || !v || c == v)
+        return std::nullopt;
+    const Rect cr = c->screenRect();
+    const Rect vr = v->screenRect();
+    if (cr.width() <= vr.width() + 0.5f)
+        return std::nullopt;
+    const float start = std::clamp((vr.min.x - cr.min.x) / cr.width(), 0.0f, 1.0f);
+    return Span{start, std::min(vr.width() / cr.width(), 1.0f - start)};
 }
 
 Vec2 ScrollView::contentOffset() const {

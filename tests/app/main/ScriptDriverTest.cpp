@@ -110,6 +110,18 @@ TEST_F(Script, AFailureNamesTheLineTheCommandAndWhatWasFound) {
         {"wait-scene Main\nexpect-far-side-hidden MainStartBtn",
          "t.script:2: expect-far-side-hidden: expected an occluding shape in \"MainStartBtn\", "
          "found none"},
+        {"wait-scene Main\nwheel -0.1 AgreementScroll\nexpect-scroll AgreementScroll start",
+         "t.script:3: expect-scroll: expected \"AgreementScroll\" scrolled to start, found it at "
+         "between"},
+        {"wait-scene Main\nexpect-scroll AgreementScroll top",
+         "t.script:2: expect-scroll: expected all, start, between or end, found \"top\""},
+        {"wait-scene Main\nexpect-scroll MainStartBtn start",
+         "t.script:2: expect-scroll: expected \"MainStartBtn\" to be a scroll view, found another "
+         "object"},
+        {"wait-scene Main\nwheel -0.1 SetPanel",
+         "t.script:2: wheel: expected \"SetPanel\" to be shown, found it hidden"},
+        {"wait-scene Main\nwheel -0.1 AgreementScroll 3",
+         "t.script:2: wheel: expected X, found \"AgreementScroll\""},
         {"wait-scene Main\nshot out.png",
          "t.script:2: shot: expected a screen to capture, found none (this run draws nothing)"},
     };

@@ -310,6 +310,51 @@ TEST_F(UiRender, AScrolledTextShowsOnlyWholeLinesWhereverItStops) {
     }
 }
 
+TEST_F(UiRender, AScrollViewShowsABarBesideItWhileThereIsMoreThanShows) {
+    Node& view = box("View", *root, 400, 200, 400, 300, kWhite);
+    view.addComponent<engine::ui::RectMask>();
+    Node& content = widget("Content", view, {0, 1}, {0, 1}, {0, 0}, {400, 1200}, {0, 1});
+    box("Fill", content, 0, 0, 400, 1200, kGreen);
+    auto& scroll = view.addComponent<engine::ui::ScrollView>();
+    scroll.setContent(content.getComponent<engine::ui::RectTransform>());
+    scroll.setHorizontal(false);
+    const Rect v = screenRect(view);
+    // The strip just right of the view, split into thirds from the top.
+    auto barIn = [&](const engine::Picture& shot, int third) {
+        const float h = v.height() / 3;
+        return probe(shot, Rect{{v.max().x + 1, v.max().y - h * (third + 1)}, {12, h}}, kBackdrop)
+                   .differing > 20;
+    };
+    struct Case {
+        float offset;
+        bool top, middle, bottom;
+        float span;  // the share of the content in view
+    };
+    // A quarter of the content shows, so the bar is a quarter of the view long.
+    const Case cases[] = {{0, true, false, false, 0.25f},
+                          {450, false, true, false, 0.25f},
+                          {900, false, false, true, 0.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        scroll.setContentOffset({0, c.offset});
+        const engine::Picture shot = frame();
+        EXPECT_EQ(barIn(shot, 0), c.top);
+        EXPECT_EQ(barIn(shot, 1), c.middle);
+        EXPECT_EQ(barIn(shot, 2), c.bottom);
+        ASSERT_TRUE(scroll.verticalSpan());
+        EXPECT_NEAR(scroll.verticalSpan()->size, c.span, 0.01f);
+        EXPECT_NEAR(scroll.verticalSpan()->start, c.offset / 1200, 0.01f);
+        // The bar stays out of the view: the content beneath it is untouched.
+        EXPECT_EQ(probe(shot, inset(v, 1), kGreen).differing, 0);
+    }
+    // All of it in view: no bar.
+    content.getComponent<engine::ui::RectTransform>()->setSizeDelta({400, 300});
+    scroll.setContentOffset({0, 0});
+    const engine::Picture fits = frame();
+    EXPECT_FALSE(scroll.verticalSpan());
+    EXPECT_FALSE(barIn(fits, 0) || barIn(fits, 1) || barIn(fits, 2));
+}
+
 TEST_F(UiRender, ATextThatDoesNotFitShrinksDownToItsSmallestSize) {
     // A tile label: one long word in a small box, drawn at 40 or as small as it needs.
     struct Case {

@@ -49,7 +49,10 @@ class AppOperator {
     void select(std::string_view name, int index);
     void type(std::string_view name, const std::string& text);
     void back();
-    void wheel(float amount);
+    // Turns the mouse wheel for one frame, with the mouse at `at` when given (it stays there).
+    void wheel(float amount, std::optional<engine::Vec2> at = std::nullopt);
+    // The same over the centre of a live widget, a scroll view's viewport say.
+    void wheelOver(float amount, std::string_view name);
     // Raw finger events for this frame, then the frame.
     struct Finger {
         int id;

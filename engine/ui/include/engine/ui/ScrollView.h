@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/Lifeline.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/PointerHandler.h"
@@ -34,6 +36,22 @@ class ScrollView : public Selectable, public DragHandler {
     ScrollMovement movement() const { return movement_; }
     void setMovement(ScrollMovement m) { movement_ = m; }
 
+    // The part of the content in view along one axis, as fractions of the content's length:
+    // where the view begins (0 at the content's top or left edge) and how much of it shows.
+    struct Span {
+        float start = 0;
+        float size = 1;
+        bool atStart() const { return start <= 0.001f; }
+        bool atEnd() const { return start + size >= 0.999f; }
+    };
+    // None when the axis does not scroll or all of the content shows on it.
+    std::optional<Span> verticalSpan() const;
+    std::optional<Span> horizontalSpan() const;
+    // A thin bar just outside the viewport's right (or bottom) edge that shows where the view
+    // is, drawn while there is more content than shows.
+    bool showsIndicator() const { return showsIndicator_; }
+    void setShowsIndicator(bool v) { showsIndicator_ = v; }
+
     Vec2 contentOffset() const;
     // Moves the content to an offset, kept in bounds when clamped.
     void setContentOffset(Vec2 offset);
@@ -57,6 +75,7 @@ class ScrollView : public Selectable, public DragHandler {
     WeakRef<RectTransform> viewport_;
     bool horizontal_ = true;
     bool vertical_ = true;
+    bool showsIndicator_ = true;
     ScrollMovement movement_ = ScrollMovement::Clamped;
     // The finger that pans; a second finger's drag does not add to it.
     int dragPointer_ = -1;
