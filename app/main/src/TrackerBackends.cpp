@@ -13,6 +13,7 @@
 #include "tracker/Dataset.h"
 #include "tracker/ImageIo.h"
 #include "tracker/IntrinsicsFile.h"
+#include "tracker/Parallelism.h"
 #include "tracker/SyntheticCamera.h"
 #include "tracker/WebcamSource.h"
 #include "tracker/opencv/OpenCvBackend.h"
@@ -33,6 +34,9 @@ constexpr std::uint64_t kGapFrames = 20;
 constexpr double kDistancePerWidth = 2.2;
 
 constexpr float kDefaultFieldOfView = 60.0f;
+// One picture at a time is tracked in one thread: a pool spread over every core costs more in
+// its spinning than it saves on pictures this small.
+constexpr int kTrackingThreads = 1;
 // A webcam's horizontal field of view lies well within these.
 constexpr float kMinFieldOfView = 10.0f;
 constexpr float kMaxFieldOfView = 150.0f;
@@ -126,6 +130,7 @@ std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend(const std::string& de
     else if (!device.empty())
         webcam.device = std::stoi(device);
     webcam.continuousAutofocus = true;
+    tracker::setParallelThreads(kTrackingThreads);
     webcam.intrinsics = model.intrinsics;
     webcam.fieldOfViewDegrees = model.fieldOfViewDegrees;
     tracker::OpenCvBackendOptions options;
@@ -138,6 +143,7 @@ std::shared_ptr<tracker::TrackerBackend> makeWebcamBackend(const std::string& de
 }
 
 SyntheticTracking makeSyntheticTracking(const engine::Resources& resources, bool realTime) {
+    tracker::setParallelThreads(kTrackingThreads);
     tracker::SyntheticCameraOptions cameraOptions;
     cameraOptions.paced = realTime;
     cameraOptions.intrinsics =

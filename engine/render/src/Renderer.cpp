@@ -51,8 +51,10 @@ struct Renderer::Impl {
     RendererPtr sdl;
     TexturePtr gradient;
     int gradientW = 0, gradientH = 0;
-    // In a window the frame is drawn here and then shown, so that it can still be read after.
+    // In a window frames are drawn straight into the window; a frame to be read is drawn here,
+    // made at the first read (after a present the window's own buffer holds nothing certain).
     TexturePtr frame;
+    int frameW = 0, frameH = 0;
     int width = 0;
     int height = 0;
     bool accelerated = false;
@@ -112,15 +114,27 @@ struct Renderer::Impl {
                 throw std::runtime_error(std::string("render: no software renderer: ") +
                                          SDL_GetError());
             makeCaches();
-            return;
         }
+    }
+
+    // The texture a window's frame is read from, at the frame's size; null where the renderer
+    // cannot draw into textures (the frame is then read from the window before it is shown).
+    SDL_Texture* readTarget() {
+        if (frame && frameW == width && frameH == height)
+            return frame.get();
+        frame.reset();
         if (!SDL_RenderTargetSupported(sdl.get()))
-            return;
-        frame.reset(
-            SDL_CreateTexture(sdl.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-        if (!frame)
-            Log::warning(std::string("render: no frame texture, screenshots may be stale: ") +
+            return nullptr;
+        frame.reset(SDL_CreateTexture(sdl.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      width, height));
+        if (!frame) {
+            Log::warning(std::string("render: no frame texture, screenshots read the window: ") +
                          SDL_GetError());
+            return nullptr;
+        }
+        frameW = width;
+        frameH = height;
+        return frame.get();
     }
 
     // Covers the whole frame, so no clearing is needed.
@@ -162,7 +176,8 @@ struct Renderer::Impl {
         SDL_RenderCopy(sdl.get(), gradient.get(), nullptr, nullptr);
     }
 
-    void drawFrame() {
+    // Into the window (or the off-screen surface), or into `target` when one is given.
+    void drawFrame(SDL_Texture* target = nullptr) {
         ensureTarget();
         texts->setFonts(fonts());
         ++draws;
@@ -170,8 +185,7 @@ struct Renderer::Impl {
         texts->beginFrame(draws);
         texts->resetUploads();
         stats = {};
-        if (frame)
-            SDL_SetRenderTarget(sdl.get(), frame.get());
+        SDL_SetRenderTarget(sdl.get(), target);
         SDL_RenderSetViewport(sdl.get(), nullptr);
         SDL_RenderSetClipRect(sdl.get(), nullptr);
 
@@ -199,23 +213,27 @@ struct Renderer::Impl {
     }
 
     void present() {
-        if (!window)
-            return;
-        if (frame) {
-            SDL_SetRenderTarget(sdl.get(), nullptr);
-            SDL_RenderCopy(sdl.get(), frame.get(), nullptr, nullptr);
-        }
-        SDL_RenderPresent(sdl.get());
+        if (window)
+            SDL_RenderPresent(sdl.get());
     }
 
     Picture read() {
-        if (!drawn || (window && !frame))
+        // A window's frame is drawn again for reading: the same scene gives the same picture,
+        // and drawing every frame into a texture first would cost a copy of each.
+        SDL_Texture* target = nullptr;
+        if (window) {
+            ensureTarget();
+            target = readTarget();
+            drawFrame(target);
+        } else if (!drawn) {
             drawFrame();
-        if (frame)
-            SDL_SetRenderTarget(sdl.get(), frame.get());
+        }
         Picture out(width, height);
-        if (SDL_RenderReadPixels(sdl.get(), nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels().data(),
-                                 static_cast<int>(out.stride())) != 0)
+        const int read = SDL_RenderReadPixels(sdl.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                              out.pixels().data(), static_cast<int>(out.stride()));
+        if (target)
+            SDL_SetRenderTarget(sdl.get(), nullptr);
+        if (read != 0)
             throw std::runtime_error(std::string("render: cannot read the frame: ") +
                                      SDL_GetError());
         // A screenshot is opaque whatever the blending left in the alpha channel.

@@ -33,6 +33,18 @@ struct WindowFrontEndTest : ::testing::Test {
         return o;
     }
 
+    // What the window shows, opaque, as a capture gives it.
+    engine::Picture shown() {
+        SDL_Surface* surface = SDL_GetWindowSurface(front.window());
+        engine::Picture p(surface->w, surface->h);
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_RGBA32, p.pixels().data(),
+                          static_cast<int>(p.stride()));
+        for (std::size_t i = 3; i < p.pixels().size(); i += 4)
+            p.pixels()[i] = 255;
+        return p;
+    }
+
     SDL_Event key(SDL_Keycode code, Uint32 type = SDL_KEYDOWN) {
         SDL_Event e{};
         e.type = type;
@@ -171,5 +183,9 @@ TEST_F(WindowFrontEndTest, OnlyFramesThatChangeThePictureAreDrawn) {
     }
     // The capture is the picture last shown.
     const engine::Picture shot = eng.service<engine::ScreenCapture>().capture();
-    EXPECT_EQ(shot.width(), 640);
+    EXPECT_EQ(shot, shown());
+    // Capturing draws nothing into the window.
+    front.step();
+    EXPECT_FALSE(front.renderer().drewLastFrame());
+    EXPECT_EQ(shot, shown());
 }
