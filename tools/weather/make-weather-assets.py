@@ -9,9 +9,13 @@ the content table File/Json/TQ).
 Pure Python (zlib only). The plane, assets/UI/Topics/TQ.json, is written by hand.
 
     tools/weather/make-weather-assets.py           write what is missing or out of date
-    tools/weather/make-weather-assets.py --check   only report it; exit status 1 when anything is
+    tools/weather/make-weather-assets.py --check   only report it against the digests the last run
+                                                   recorded (sky.lock.json); exit status 1 when
+                                                   anything is
 """
 import argparse
+import hashlib
+import json
 import math
 import struct
 import sys
@@ -21,6 +25,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
 HERE = Path(__file__).resolve().parent
+LOCK = HERE / "sky.lock.json"
 
 SIZE = 128
 SKY_CODES = ["CLEAR_DAY", "CLEAR_NIGHT", "PARTLY_CLOUDY_DAY", "PARTLY_CLOUDY_NIGHT", "CLOUDY",
@@ -187,20 +192,33 @@ def outputs():
     return {f"UI/TQ/Weather/{code}.png": sky_picture(code) for code in SKY_CODES}
 
 
+def digest(data):
+    return hashlib.sha256(data).hexdigest()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--full", action="store_true",
+                        help="with --check: draw every picture again instead of trusting the lock")
     args = parser.parse_args()
+    tool = digest(Path(__file__).read_bytes())
+    if args.check and not args.full:
+        # Drawing takes half a minute: the pictures are checked against the digests this tool
+        # recorded when it drew them, and any change of the tool asks for a new run.
+        lock = json.loads(LOCK.read_text()) if LOCK.exists() else {}
+        stale = [] if lock.get("tool") == tool else ["tools/weather/sky.lock.json"]
+        for name in [f"UI/TQ/Weather/{code}.png" for code in SKY_CODES]:
+            target = ASSETS / name
+            if not target.exists() or lock.get("outputs", {}).get(name) != digest(
+                    target.read_bytes()):
+                stale.append(f"assets/{name}")
+        for p in stale:
+            print(f"out of date: {p} (run tools/weather/make-weather-assets.py)", file=sys.stderr)
+        return 1 if stale else 0
     files = outputs()
-
-    def current(path, content):
-        target = ASSETS / path
-        if not target.exists():
-            return False
-        data = content if isinstance(content, bytes) else content.encode("utf-8")
-        return target.read_bytes() == data
-
-    stale = [p for p, c in files.items() if not current(p, c)]
+    stale = [p for p, c in files.items()
+             if not (ASSETS / p).exists() or (ASSETS / p).read_bytes() != c]
     if args.check:
         for p in stale:
             print(f"out of date: assets/{p} (run tools/weather/make-weather-assets.py)",
@@ -209,9 +227,10 @@ def main():
     for p in stale:
         target = ASSETS / p
         target.parent.mkdir(parents=True, exist_ok=True)
-        content = files[p]
-        target.write_bytes(content if isinstance(content, bytes) else content.encode("utf-8"))
+        target.write_bytes(files[p])
         print(f"wrote assets/{p}")
+    lock = {"tool": tool, "outputs": {p: digest(c) for p, c in files.items()}}
+    LOCK.write_text(json.dumps(lock, indent=2) + "\n")
     return 0
 
 
