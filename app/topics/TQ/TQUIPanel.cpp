@@ -71,8 +71,10 @@ void TQUIPanel::OnEnter() {
     show("TQSearchTip", false);
     show("TQSearchHttpTip", false);
     show("TQResultPanel", false);
-    // The picture beside a chosen object's texts shows only while there is one.
+    // The picture beside a chosen object's texts shows only while there is one, and the
+    // introduction's card only once there is an introduction.
     show("TQTextContentPanel", false);
+    show("TQNarrateCard", false);
     auto& gm = GameManager::GetInstance();
     if (gm.GetAudio() == 1) {
         show("TQMusicopenBtn", true);
@@ -247,6 +249,7 @@ void TQUIPanel::fill(const WeatherReply& reply) {
 void TQUIPanel::ChooseTQ(Notice&) {
     // The normal page stays: it holds the only exit and music buttons of the plane.
     show("TQShowPanel", true);
+    show("TQNarrateCard", true);
     auto& m = TQManager::GetInstance();
     const std::string key = m.TargetName.value_or("");
     setText("TQChinesenameText", lookup(m.content.ChineseNames, key));

@@ -88,10 +88,17 @@ struct Weather : ::testing::Test {
 
 }  // namespace
 
-// GLOBELENS_WEATHER_SHOT names a file for a look at the result page.
-std::string shotFile() {
+// GLOBELENS_WEATHER_SHOT names a file for a look at the result page; other pages go beside it
+// with their name before ".png".
+std::string shotFile(const std::string& page = "") {
     const char* named = std::getenv("GLOBELENS_WEATHER_SHOT");
-    return named && *named ? named : "/dev/null";
+    if (!named || !*named)
+        return "/dev/null";
+    std::string file = named;
+    if (!page.empty())
+        file.insert(file.size() >= 4 && file.ends_with(".png") ? file.size() - 4 : file.size(),
+                    "-" + page);
+    return file;
 }
 
 TEST_F(Weather, ATypedCityShowsItsForecast) {
@@ -208,14 +215,22 @@ TEST_F(Weather, AHeldMarkerAsksOnceAndEachPressFillsThePage) {
 
 TEST_F(Weather, APressedMarkerTellsAboutItsPlaceAndAsksForItsForecast) {
     start();
+    auto gate = std::make_shared<testsupport::Gate>();
+    service.holdReplies(gate);
     run("tap Lhasa\n"
         "expect-text TQChinesenameText 拉萨\n"
         "expect-text TQEnglishnameText Lhasa\n"
         "expect-active TQTextContentPanel\n"
         "wait-audio TQ TQ/Lhasa/1 2\n"
-        "wait-active TQResultPanel 20\n"
-        "expect-text TQCityName 拉萨\n"
         "wait-audio TQ TQ/Lhasa/2 10\n"
+        "shot " +
+        shotFile("place") + "\n");
+    gate->open();
+    run("wait-active TQResultPanel 20\n"
+        "expect-text TQCityName 拉萨\n"
+        "shot " +
+        shotFile("place-forecast") +
+        "\n"
         // The way out and the other places stay.
         "expect-active TQNormalExitBtn\n"
         "tap TQResultExitBtn\n"
