@@ -10,6 +10,9 @@
 
 namespace globelens {
 
+template class Manager<AudioManager>;
+template class MemberBase<AudioManager>;
+
 namespace {
 float parseDecimal(const std::optional<std::string>& text) {
     const std::string s = text.value_or("");

@@ -5,6 +5,9 @@
 
 namespace globelens {
 
+template class Manager<GameManager>;
+template class MemberBase<GameManager>;
+
 engine::Preferences& preferences() {
     return engine::Engine::current().service<engine::Preferences>();
 }

@@ -9,6 +9,9 @@
 
 namespace globelens {
 
+template class Manager<Scene_Manager>;
+template class MemberBase<Scene_Manager>;
+
 Scene_Manager::Scene_Manager() {
     RegistMsg(BranchID_SenceManager::LoadScene,
               NoticeDelegate::of<&Scene_Manager::LoadScene>(this));

@@ -11,6 +11,9 @@
 
 namespace globelens {
 
+template class Manager<UI_Manager>;
+template class MemberBase<UI_Manager>;
+
 UI_Manager::UI_Manager() {
     ParseUIJson();
     RegistMsg(

@@ -52,4 +52,8 @@ class AudioManager final : public Manager<AudioManager> {
 
 using AudioBase = MemberBase<AudioManager>;
 
+// Instantiated once, in AudioManager.cpp, not in every unit that asks for the manager.
+extern template class Manager<AudioManager>;
+extern template class MemberBase<AudioManager>;
+
 }  // namespace globelens

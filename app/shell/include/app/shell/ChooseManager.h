@@ -18,4 +18,8 @@ class ChooseManager final : public Manager<ChooseManager> {
 
 using ChooseBase = MemberBase<ChooseManager>;
 
+// Instantiated once, in ChooseManager.cpp, not in every unit that asks for the manager.
+extern template class Manager<ChooseManager>;
+extern template class MemberBase<ChooseManager>;
+
 }  // namespace globelens

@@ -47,6 +47,10 @@ class GameManager final : public Manager<GameManager>, public SettingKeys {
 
 using GameBase = MemberBase<GameManager>;
 
+// Instantiated once, in GameManager.cpp, not in every unit that asks for the manager.
+extern template class Manager<GameManager>;
+extern template class MemberBase<GameManager>;
+
 // The engine's preference store, which holds the settings.
 engine::Preferences& preferences();
 

@@ -13,4 +13,8 @@ class MainManager final : public Manager<MainManager> {
 
 using MainBase = MemberBase<MainManager>;
 
+// Instantiated once, in MainManager.cpp, not in every unit that asks for the manager.
+extern template class Manager<MainManager>;
+extern template class MemberBase<MainManager>;
+
 }  // namespace globelens

@@ -25,4 +25,8 @@ class Scene_Manager final : public Manager<Scene_Manager> {
 
 using SceneBase = MemberBase<Scene_Manager>;
 
+// Instantiated once, in Scene_Manager.cpp, not in every unit that asks for the manager.
+extern template class Manager<Scene_Manager>;
+extern template class MemberBase<Scene_Manager>;
+
 }  // namespace globelens

@@ -52,4 +52,8 @@ class UI_Manager final : public Manager<UI_Manager> {
 
 using UI_Base = MemberBase<UI_Manager>;
 
+// Instantiated once, in UI_Manager.cpp, not in every unit that asks for the manager.
+extern template class Manager<UI_Manager>;
+extern template class MemberBase<UI_Manager>;
+
 }  // namespace globelens
