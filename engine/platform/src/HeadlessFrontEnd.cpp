@@ -1,5 +1,6 @@
 #include "engine/platform/HeadlessFrontEnd.h"
 
+#include "engine/Clipboard.h"
 #include "engine/Engine.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -12,6 +13,9 @@ HeadlessFrontEnd::HeadlessFrontEnd(Engine& engine, Vec2 screenSize, Renderer::Op
     capture_ = std::make_shared<ScreenCapture>(renderer_);
     engine_.addSystem(renderer_);
     engine_.provide(capture_);
+    // Copying works without a desktop too, within the run.
+    if (!engine_.findService<Clipboard>())
+        engine_.provide<Clipboard>(std::make_shared<MemoryClipboard>());
 }
 
 HeadlessFrontEnd::~HeadlessFrontEnd() {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "SdlClipboard.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -116,6 +117,7 @@ WindowFrontEnd::WindowFrontEnd(Engine& engine, WindowOptions options)
     capture_ = std::make_shared<ScreenCapture>(renderer_);
     engine_.addSystem(renderer_);
     engine_.provide(capture_);
+    engine_.provide<Clipboard>(std::make_shared<SdlClipboard>());
     lastFrameTicks_ = SDL_GetPerformanceCounter();
 }
 
@@ -215,6 +217,11 @@ void WindowFrontEnd::handle(const SDL_Event& e) {
             const SDL_Keycode code = e.key.keysym.sym;
             if (code == SDLK_LCTRL || code == SDLK_RCTRL) {
                 fingers_.setMirror(true);
+                break;
+            }
+            if ((code == SDLK_c && (e.key.keysym.mod & KMOD_CTRL) != 0) || code == SDLK_COPY) {
+                if (!e.key.repeat)
+                    input.queueKey(Key::Copy);
                 break;
             }
             Key key;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "UiFixture.h"
+#include "engine/Clipboard.h"
 #include "engine/LinkOpener.h"
+#include "engine/Log.h"
 #include "engine/media/QrCode.h"
 #include "engine/ui/LinkSheet.h"
 #include "engine/ui/RawImage.h"
@@ -50,6 +52,62 @@ TEST_F(LinkSheetTest, ALinkNoOpenerCanRunIsShownWithItsCodeUntilTapped) {
     tap({20, 20});
     EXPECT_EQ(below.clicks, 0);
     EXPECT_EQ(eng.find("LinkSheet"), nullptr);
+}
+
+TEST_F(LinkSheetTest, TheShownAddressCanBeSelectedAndCopied) {
+    auto clipboard = std::make_shared<engine::MemoryClipboard>();
+    eng.provide<engine::Clipboard>(clipboard);
+    engine::ui::ShownLinkOpener opener(
+        std::make_shared<engine::SystemLinkOpener>("/nonexistent/link-opener"));
+    eng.step();
+    const std::string url = "https://example.org/wiki/Jiuzhaigou";
+    opener.open(url);
+    eng.step();
+    auto centre = [&](const char* name) {
+        return eng.find(name)->getComponent<engine::ui::RectTransform>()->screenRect().center();
+    };
+    auto copyCaption = [&] {
+        return eng.find("LinkSheetCopyText")->getComponent<engine::ui::Text>()->text();
+    };
+    auto* sheet = eng.find("LinkSheet")->getComponent<engine::ui::LinkSheet>();
+    EXPECT_EQ(copyCaption(), "复制链接 · Copy link");
+
+    // The copy button puts the address on the clipboard and says so; the sheet stays.
+    tap(centre("LinkSheetCopy"));
+    EXPECT_EQ(clipboard->text(), url);
+    EXPECT_EQ(copyCaption(), "已复制 · Copied");
+    ASSERT_NE(eng.find("LinkSheet"), nullptr);
+
+    // A tap on the address selects it, and the copy shortcut copies it.
+    clipboard->setText("something else");
+    EXPECT_FALSE(sheet->addressSelected());
+    eng.input().queueKey(engine::Key::Copy);
+    eng.step();
+    EXPECT_EQ(clipboard->text(), "something else") << "nothing selected, nothing copied";
+    tap(centre("LinkSheetUrl"));
+    EXPECT_TRUE(sheet->addressSelected());
+    EXPECT_TRUE(eng.find("LinkSheetSelection")->activeInHierarchy());
+    eng.input().queueKey(engine::Key::Copy);
+    eng.step();
+    EXPECT_EQ(clipboard->text(), url);
+
+    // Elsewhere, a tap closes it.
+    tap({20, 20});
+    EXPECT_EQ(eng.find("LinkSheet"), nullptr);
+}
+
+TEST_F(LinkSheetTest, WithoutAClipboardTheButtonSaysItCannotCopy) {
+    engine::ScopedLogCapture log;
+    engine::ui::LinkSheet::show(eng, "https://example.org/b");
+    eng.step();
+    tap(eng.find("LinkSheetCopy")
+            ->getComponent<engine::ui::RectTransform>()
+            ->screenRect()
+            .center());
+    EXPECT_EQ(eng.find("LinkSheetCopyText")->getComponent<engine::ui::Text>()->text(),
+              "无法复制 · Cannot copy");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "link: cannot copy: no clipboard here"));
+    EXPECT_NE(eng.find("LinkSheet"), nullptr);
 }
 
 TEST_F(LinkSheetTest, ABadLinkIsRefusedAndNothingIsShown) {

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-enum class Key { Back, Enter, Backspace, Left, Right, Up, Down };
+// Copy: the desktop's copy shortcut (Ctrl+C).
+enum class Key { Back, Enter, Backspace, Left, Right, Up, Down, Copy };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
