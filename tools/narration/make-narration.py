@@ -173,7 +173,10 @@ def main():
             print("out of date: %s" % rel(p))
         for p in stale:
             print("not in any table: %s" % rel(p))
-        return 1 if todo or stale else 0
+        if todo or stale:
+            print("run tools/narration/make-narration.py and commit the clips and clips.lock.json")
+            return 1
+        return 0
 
     for p in stale:
         p.unlink()
