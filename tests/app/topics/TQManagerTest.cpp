@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "TQ/TQManager.h"
 #include "app/core/SingletonRegistry.h"
@@ -26,5 +27,17 @@ TEST(TQManager, ParsesTheContentThenTheChineseThenTheWorldCities) {
     EXPECT_EQ(*m.cities.search("Lhasa")->name, "Lhasa");
     EXPECT_EQ(*m.cities.search("New York City")->name, "New York City");
     EXPECT_FALSE(m.cities.search("lhasa"));
+    // Chinese names as a child types them: simplified characters, Hong Kong and Macau by name.
+    const std::pair<const char*, const char*> typed[] = {{"纽约", "纽约市"},
+                                                         {"澳门", "澳门特别行政区"},
+                                                         {"香港", "香港特别行政区"},
+                                                         {"伦敦", "伦敦"}};
+    for (const auto& [text, name] : typed) {
+        const auto match = m.cities.search(text);
+        ASSERT_TRUE(match) << text;
+        EXPECT_EQ(*match->name, name) << text;
+    }
+    // The globe's places come first, from the content table.
+    EXPECT_EQ(m.TQChineseNames.at("Lhasa"), "拉萨");
     SingletonRegistry::resetAll();
 }
