@@ -14,7 +14,7 @@ packages=(
   libcairo2-dev librsvg2-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
   openjdk-17-jdk-headless
-  fonts-noto-cjk fonts-noto-core fonts-noto-color-emoji xplanet-images
+  fonts-noto-cjk fonts-noto-core fonts-noto-color-emoji xplanet-images xplanet
   espeak-ng sox libsox-fmt-all
   xvfb xauth
 )
