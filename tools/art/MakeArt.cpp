@@ -373,8 +373,8 @@ int main(int argc, char** argv) {
              ui / "ButtonWarm.png");
         save(button(112, 112, hex(0x5aa2ff), hex(0x2f6fe4), hex(0x1d4fb8, 0.6f)),
              ui / "ButtonRound.png");
-        save(panel(480, 360, hex(0xffffff), hex(0xf3f6fb), 28), ui / "Panel.png");
-        save(panel(480, 360, hex(0x1e293b, 0.82f), hex(0x0f172a, 0.86f), 28), ui / "PanelDark.png");
+        save(panel(480, 360, hex(0xfbfcfe), hex(0xfbfcfe), 28), ui / "Panel.png");
+        save(panel(480, 360, hex(0x172136, 0.84f), hex(0x172136, 0.84f), 28), ui / "PanelDark.png");
         save(toggle(true), ui / "ToggleOn.png");
         save(toggle(false), ui / "ToggleOff.png");
         save(pill(320, 24, hex(0xdde3ea), hex(0xcfd7e1)), ui / "SliderTrack.png");

@@ -108,6 +108,7 @@ void FrameDigest::ui(Engine& engine) {
             } else if (const auto* image = dynamic_cast<const ui::Image*>(g)) {
                 text(image->picture());
                 value(image->preserveAspect());
+                value(image->sliceBorder());
             } else if (const auto* raw = dynamic_cast<const ui::RawImage*>(g)) {
                 text(raw->picture());
                 value(raw->texture().get());

@@ -72,9 +72,11 @@ TextureView TextureCache::forPath(const std::string& path, const Resources* reso
 }
 
 TextureView TextureCache::forPathAt(const std::string& path, const Resources* resources, int width,
-                                    int height) {
+                                    int height, const ImageSlices& slices) {
     const TextureView source = forPath(path, resources);
-    if (!source || width <= 0 || height <= 0 || (width == source.width && height == source.height))
+    const bool sliced = slices.border > 0;
+    if (!source || width <= 0 || height <= 0 ||
+        (!sliced && width == source.width && height == source.height))
         return source;
     // Very large sizes are not worth a copy of their own.
     if (static_cast<long>(width) * height > 1600L * 1600L)
@@ -84,6 +86,12 @@ TextureView TextureCache::forPathAt(const std::string& path, const Resources* re
     scaledKey_ += std::to_string(width);
     scaledKey_ += 'x';
     scaledKey_ += std::to_string(height);
+    if (sliced) {
+        scaledKey_ += '/';
+        scaledKey_ += std::to_string(slices.border);
+        scaledKey_ += '/';
+        scaledKey_ += std::to_string(slices.drawn);
+    }
     if (auto it = scaled_.find(scaledKey_); it != scaled_.end())
         return use(it->second);
 
@@ -102,7 +110,13 @@ TextureView TextureCache::forPathAt(const std::string& path, const Resources* re
     SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(source.texture, 255);
-    SDL_RenderCopy(renderer_, source.texture, nullptr, nullptr);
+    if (sliced) {
+        const SDL_FRect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        for (const ImageSlices::Piece& piece : slices.pieces(source.width, source.height, whole))
+            SDL_RenderCopyF(renderer_, source.texture, &piece.source, &piece.dest);
+    } else {
+        SDL_RenderCopy(renderer_, source.texture, nullptr, nullptr);
+    }
     SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);

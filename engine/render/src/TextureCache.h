@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ImageSlices.h"
 #include "SdlHandles.h"
 #include "engine/media/Picture.h"
 #include "engine/render/CameraBackdrop.h"
@@ -43,8 +44,9 @@ class TextureCache {
     // A packaged picture drawn once at a size, for renderers that scale slowly (the software
     // one): scaled copies are then plain blits. Leaves the renderer's target and clip as they
     // were.
+    // With slices, the copy is made of the picture's nine pieces.
     TextureView forPathAt(const std::string& path, const Resources* resources, int width,
-                          int height);
+                          int height, const ImageSlices& slices = {});
 
     void beginFrame(std::uint64_t frame) { frame_ = frame; }
     // Drops what has not been drawn for `unusedFrames` frames.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ImageSlices.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
@@ -193,7 +194,7 @@ void UiPainter::paintNode(DrawContext& dc, Node& node, Rect rect, Vec2 scale,
         if (auto* text = dynamic_cast<ui::Text*>(g))
             drawText(dc, *text, rect, scale.y, clip);
         else if (auto* image = dynamic_cast<ui::Image*>(g))
-            drawImage(dc, *image, rect);
+            drawImage(dc, *image, rect, scale.y);
         else if (auto* raw = dynamic_cast<ui::RawImage*>(g))
             drawRawImage(dc, *raw, rect);
     }
@@ -248,10 +249,32 @@ void UiPainter::drawScrollIndicator(DrawContext& dc, const ui::ScrollView& view,
     }
 }
 
-void UiPainter::drawImage(DrawContext& dc, const ui::Image& image, const Rect& r) {
+void UiPainter::drawImage(DrawContext& dc, const ui::Image& image, const Rect& r, float scale) {
     const Color tint = image.color();
     if (tint.a == 0)
         return;
+    if (image.hasPicture() && image.sliceBorder() > 0 && !image.preserveAspect()) {
+        if (TextureView t = dc.textures.forPath(image.picture(), dc.resources)) {
+            const ImageSlices slices{image.sliceBorder(), image.sliceBorder() * scale};
+            SDL_FRect dest = dc.toSdl(r);
+            if (dc.prescale) {
+                dest = {std::round(dest.x), std::round(dest.y), std::round(dest.w),
+                        std::round(dest.h)};
+                const TextureView whole =
+                    dc.textures.forPathAt(image.picture(), dc.resources, static_cast<int>(dest.w),
+                                          static_cast<int>(dest.h), slices);
+                if (whole.texture != t.texture) {  // else too large for a copy: pieces
+                    dc.copy(whole, nullptr, dest, tint);
+                    ++dc.stats.uiGraphics;
+                    return;
+                }
+            }
+            for (const ImageSlices::Piece& piece : slices.pieces(t.width, t.height, dest))
+                dc.copy(t, &piece.source, piece.dest, tint);
+            ++dc.stats.uiGraphics;
+            return;
+        }
+    }
     if (image.hasPicture()) {
         if (TextureView t = dc.textures.forPath(image.picture(), dc.resources)) {
             const Rect at = image.preserveAspect() ? fitted(r, t.width, t.height) : r;

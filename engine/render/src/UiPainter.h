@@ -33,7 +33,7 @@ class UiPainter {
     void paintNode(DrawContext& dc, Node& node, ui::Rect parentRect, Vec2 scale,
                    const std::optional<ui::Rect>& clip);
     void setClip(DrawContext& dc, const std::optional<ui::Rect>& clip);
-    void drawImage(DrawContext& dc, const ui::Image& image, const ui::Rect& r);
+    void drawImage(DrawContext& dc, const ui::Image& image, const ui::Rect& r, float scale);
     void drawRawImage(DrawContext& dc, const ui::RawImage& image, const ui::Rect& r);
     void drawText(DrawContext& dc, const ui::Text& text, const ui::Rect& r, float scale,
                   const std::optional<ui::Rect>& clip);

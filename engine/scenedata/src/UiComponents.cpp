@@ -81,7 +81,8 @@ void registerUiComponents(ComponentFactory& factory) {
     auto image = factory.add<Image>("Image");
     graphicFields(image)
         .field("picture", &Image::setPicture)
-        .field("preserveAspect", &Image::setPreserveAspect);
+        .field("preserveAspect", &Image::setPreserveAspect)
+        .field("sliceBorder", &Image::setSliceBorder);
 
     auto raw = factory.add<RawImage>("RawImage");
     graphicFields(raw).field("picture", &RawImage::setPicture);

@@ -66,6 +66,46 @@ TEST_F(UiRender, ImagesShowTheirPicturesTintedOrTheirColour) {
     EXPECT_EQ(reports, 1);
 }
 
+TEST_F(UiRender, ASlicedPictureKeepsItsCornersAtAnyShape) {
+    // A 60 x 60 picture: a red frame 20 pixels wide round a green middle.
+    engine::Picture frameArt(60, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            frameArt.set(x, y, x < 20 || x >= 40 || y < 20 || y >= 40 ? kRed : kGreen);
+    engine::savePng(frameArt, (package.path() / "Frame.png").string());
+    Node& wide = box("Wide", *root, 100, 100, 600, 100, kWhite);
+    wide.getComponent<engine::ui::Image>()->setPicture("Frame");
+    wide.getComponent<engine::ui::Image>()->setSliceBorder(20);
+    // On a canvas at half scale the border is drawn half as wide; in a rectangle smaller than
+    // two borders it narrows to fit.
+    Node& small = box("Small", *root, 800, 100, 32, 300, kWhite);
+    small.getComponent<engine::ui::Image>()->setPicture("Frame");
+    small.getComponent<engine::ui::Image>()->setSliceBorder(20);
+
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        front->resize({1280 * scale, 720 * scale});
+        const engine::Picture shot = frame();
+        const Rect w = screenRect(wide);
+        const float b = 20 * scale;
+        EXPECT_EQ(probe(shot, inset({w.min, {b, w.height()}}, 2), kRed).differing, 0);
+        EXPECT_EQ(
+            probe(shot, inset({{w.max().x - b, w.min.y}, {b, w.height()}}, 2), kRed).differing, 0);
+        EXPECT_EQ(
+            probe(shot,
+                  inset({{w.min.x + b, w.min.y + b}, {w.width() - 2 * b, w.height() - 2 * b}}, 2),
+                  kGreen)
+                .differing,
+            0);
+        const Rect s = screenRect(small);
+        const float n = s.width() / 2;  // the border narrowed to half the width
+        EXPECT_EQ(
+            probe(shot, inset({{s.min.x, s.min.y + n}, {s.width(), s.height() - 2 * n}}, 1), kRed)
+                .differing,
+            0);
+    }
+}
+
 TEST_F(UiRender, LaterSiblingsAndChildrenDrawOnTop) {
     Node& first = box("First", *root, 100, 100, 300, 300, kRed);
     box("Second", *root, 250, 250, 300, 300, kBlue);
