@@ -279,10 +279,11 @@ def view_angles(lat, lon):
     return r3([x, y, z])
 
 
-def scene_file(code, topic, view, camera_x=0.0):
+def scene_file(code, topic, view, camera_x=0.0, portrait_camera_y=0.0):
     x, y, z = view_angles(*view)
     return dump({"shape": "Shapes/TopicScene",
                  "with": {"CODE": code, "CONTROL": topic["control"], "CAMERAX": float(camera_x),
+                          "PORTRAITCAMERAY": float(portrait_camera_y),
                           "VIEWX": x, "VIEWY": y, "VIEWZ": z}}) + "\n"
 
 
@@ -411,7 +412,8 @@ def outputs():
         # The family's scene without objects on the globe; the plane UI/Topics/<CODE> is written
         # by hand.
         stage = topic["stage"]
-        files[f"Scenes/{code}.json"] = scene_file(code, topic, stage["view"], stage["cameraX"])
+        files[f"Scenes/{code}.json"] = scene_file(code, topic, stage["view"], stage["cameraX"],
+                                                  stage.get("portraitCameraY", 0.0))
         for part in ("Places", "Shows"):
             files[f"Shapes/Topics/{code}{part}.json"] = template(
                 f"The {code} scene has no {part.lower()} of its own. Written by "

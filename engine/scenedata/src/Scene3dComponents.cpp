@@ -12,6 +12,7 @@
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/MaterialLibrary.h"
 #include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/PortraitPosition.h"
 #include "engine/scene3d/SphereCollider.h"
 
 namespace engine::scenedata {
@@ -167,6 +168,9 @@ void registerScene3dComponents(ComponentFactory& factory) {
         .field("near", &Camera::setNearClip)
         .field("far", &Camera::setFarClip)
         .field("taggedMain", &Camera::setTaggedMain);
+
+    factory.add<PortraitPosition>("PortraitPosition")
+        .field("position", &PortraitPosition::setPosition);
 
     // The material's name first, then the parts written beside it, which change the copy.
     factory.add<MeshRenderer>("MeshRenderer")

@@ -3,6 +3,7 @@
 
 #include "SceneFixture.h"
 #include "engine/scene3d/Physics.h"
+#include "engine/scene3d/PortraitPosition.h"
 #include "engine/scene3d/SphereCollider.h"
 
 using engine::Camera;
@@ -126,6 +127,26 @@ TEST_F(CameraTest, MainIsFirstEnabledCameraTaggedMain) {
     EXPECT_EQ(Camera::main(), camera);
     eng.destroy(*cameraNode);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(CameraTest, APortraitPositionHoldsWhileTheScreenIsTallerThanWide) {
+    // A camera that looks from the side on a wide screen and from below on a tall one.
+    cameraNode->transform().setLocalPosition({0.3f, 0, 0});
+    cameraNode->addComponent<engine::PortraitPosition>().setPosition({0, -0.1f, 0});
+    struct Case {
+        Vec2 screen;
+        Vec3 position;
+    };
+    const Case cases[] = {{{1000, 500}, {0.3f, 0, 0}},
+                          {{500, 1000}, {0, -0.1f, 0}},
+                          {{500, 500}, {0.3f, 0, 0}},
+                          {{500, 1000}, {0, -0.1f, 0}}};
+    for (const Case& c : cases) {
+        eng.input().setScreenSize(c.screen);
+        eng.step();
+        EXPECT_TRUE(engine::nearlyEqual(cameraNode->transform().localPosition(), c.position))
+            << c.screen.x << "x" << c.screen.y;
+    }
 }
 
 }  // namespace
