@@ -47,13 +47,11 @@ std::string degrees(double value) {
     return text;
 }
 
-// The stored field of view; stored with its default when absent.
-double fieldOfView(engine::Preferences& settings, const std::string& key) {
+// The stored field of view, the default when none is stored (reading stores nothing).
+double fieldOfView(const engine::Preferences& settings, const std::string& key) {
     const auto stored = settings.find(key);
-    if (!stored) {
-        settings.setFloat(key, kDefaultFieldOfView);
+    if (!stored)
         return kDefaultFieldOfView;
-    }
     float value = -1.0f;
     if (const auto* f = std::get_if<float>(&*stored))
         value = *f;
@@ -98,16 +96,13 @@ class SyntheticGlobeBackend : public tracker::OpenCvBackend {
 
 }  // namespace
 
-WebcamModel webcamModel(const std::filesystem::path& file, engine::Preferences& settings) {
+WebcamModel webcamModel(const std::filesystem::path& file, const engine::Preferences& settings) {
     const SettingKeys keys;
     WebcamModel model;
     model.fieldOfViewDegrees = fieldOfView(settings, keys.CameraFieldOfViewStr);
     std::filesystem::path chosen = file;
-    if (chosen.empty()) {
-        if (!settings.hasKey(keys.CameraIntrinsicsStr))
-            settings.setString(keys.CameraIntrinsicsStr, "");
+    if (chosen.empty())
         chosen = settings.getString(keys.CameraIntrinsicsStr, "");
-    }
     if (!chosen.empty()) {
         std::string error;
         if (const auto intrinsics = tracker::loadIntrinsics(chosen, error)) {

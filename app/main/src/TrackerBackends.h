@@ -28,7 +28,7 @@ struct WebcamModel {
 // setting CameraIntrinsics names, else the setting CameraFieldOfView (horizontal degrees, 60
 // when not stored). The log says which; a file that cannot be used is logged as an error and
 // the field of view used instead.
-WebcamModel webcamModel(const std::filesystem::path& file, engine::Preferences& settings);
+WebcamModel webcamModel(const std::filesystem::path& file, const engine::Preferences& settings);
 
 // The OpenCV tracker on a webcam (`device`: its number or device path, empty for the first),
 // which is asked for continuous autofocus as it opens; the tracker runs on a worker thread.

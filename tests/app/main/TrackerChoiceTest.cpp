@@ -176,10 +176,10 @@ TEST_F(TrackerChoice, TheWebcamTakesItsIntrinsicsFromTheCommandLineOrTheSettings
                        e.text.ends_with("(no calibration)");
             });
         EXPECT_EQ(said, 1);
-        // What was not stored is stored with its default, for the user to find.
+        // Reading the settings writes none: what was not stored stays unstored.
         const engine::Preferences stored(data.path());
-        EXPECT_TRUE(stored.hasKey("CameraFieldOfView"));
-        EXPECT_TRUE(stored.hasKey("CameraIntrinsics") || !c.option.empty());
+        EXPECT_EQ(stored.hasKey("CameraFieldOfView"), c.fieldOfView.has_value());
+        EXPECT_EQ(stored.hasKey("CameraIntrinsics"), c.intrinsics.has_value());
     }
 }
 
