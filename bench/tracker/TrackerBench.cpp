@@ -420,9 +420,6 @@ void BM_SteepRecall(benchmark::State& state) {
                 e.noiseSigma = degraded ? 6.0 : 0.0;
                 e.blurSigma = degraded ? 1.2 : 0.0;
                 c->setEffects(e);
-                // The fits draw from OpenCV's shared generator: each view starts it alike, so
-                // the table does not depend on what ran before.
-                cv::theRNG().state = 0x5EED0000u + static_cast<std::uint64_t>(view);
                 tracker::ImageTracker t = trackerWith(quorvane());
                 const int at = foundOnFrame(t, *c, number, kSteepPatience);
                 const bool ok = at >= 0 && at < 2;

@@ -390,6 +390,9 @@ Image drawGlobeRegion(const GlobeArtOptions& options) {
 
 Image drawClutter(ClutterKind kind, std::uint64_t seed, int width, int height) {
     Random r(seed * 0x2545F4914F6CDD1Dull + 17);
+    // The grain too comes from the seed, not from OpenCV's shared generator, so that the same
+    // seed draws the same picture whatever the process drew before.
+    cv::RNG grainRandom(seed * 0x9E3779B97F4A7C15ull + 29);
     const cv::Size size(width, height);
     cv::Mat img(size, CV_8UC3);
     switch (kind) {
@@ -403,7 +406,7 @@ Image drawClutter(ClutterKind kind, std::uint64_t seed, int width, int height) {
             cv::merge(channels, merged);
             merged.convertTo(img, CV_8UC3);
             cv::Mat grain(size, CV_8UC3);
-            cv::randu(grain, 0, integer(r, 10, 90));
+            grainRandom.fill(grain, cv::RNG::UNIFORM, 0, integer(r, 10, 90));
             img += grain;
             break;
         }
@@ -447,7 +450,7 @@ Image drawClutter(ClutterKind kind, std::uint64_t seed, int width, int height) {
                 }
             }
             cv::Mat grain(size, CV_8UC3);
-            cv::randn(grain, 0, 20);
+            grainRandom.fill(grain, cv::RNG::NORMAL, 0, 20);
             img += grain;
             break;
         }
