@@ -167,16 +167,18 @@ def _syllables(text, lexicon):
 def _tone_sandhi(pieces):
     """一 and 不 with the tone they take before the next syllable; punctuation and spaces end a
     stretch of syllables."""
+
+    def near(j):
+        return pieces[j] if 0 <= j < len(pieces) and not isinstance(pieces[j], str) else None
+
+    def char(piece):
+        return None if piece is None else (piece[0] or piece[1])
+
     for i, piece in enumerate(pieces):
         if isinstance(piece, str) or piece[0] not in ("一", "不"):
             continue
-
-        def near(j):
-            return pieces[j] if 0 <= j < len(pieces) and not isinstance(pieces[j], str) else None
-
         prev, nxt = near(i - 1), near(i + 1)
         after = near(i + 2) if nxt else None
-        char = lambda p: None if p is None else (p[0] or p[1])  # noqa: E731
         tone_after = int(nxt[1][-1]) if nxt and nxt[1] else None
         if piece[0] == "一":
             piece[1] = "yi%d" % _yi_tone(char(prev), char(nxt), char(after), tone_after)
@@ -184,7 +186,7 @@ def _tone_sandhi(pieces):
             piece[1] = "bu%d" % _bu_tone(char(prev), char(nxt), tone_after)
 
 
-def spell(pieces):
+def _spell(pieces):
     out = []
     for i, piece in enumerate(pieces):
         if isinstance(piece, str):
@@ -212,7 +214,7 @@ def for_mandarin(text, fixes, lexicon=None):
     lexicon.learn(text)
     pieces = _syllables(text, lexicon)
     _tone_sandhi(pieces)
-    return spell(pieces)
+    return _spell(pieces)
 
 
 def written(text):
