@@ -10,12 +10,14 @@
 
 #include "BK/BK.h"
 #include "PackagedApp.h"
+#include "ShowsWhole.h"
 #include "app/core/BranchIds.h"
 #include "app/core/EventArgs.h"
 #include "app/shell/AudioManager.h"
 #include "app/shell/Scene_Manager.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/FontLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "tracker/ar/ArCamera.h"
@@ -94,6 +96,30 @@ struct Quiz : PackagedApp {
         return 1;
     }
 };
+
+TEST_F(Quiz, EveryQuestionAndOptionShowsWholeOnEverySupportedScreen) {
+    open();
+    auto& fonts = eng().service<engine::FontLibrary>();
+    auto* question = member("BKtopicText")->getComponent<engine::ui::Text>();
+    for (const engine::Vec2 screen :
+         {engine::Vec2{1280, 720}, {1024, 768}, {800, 600}, {720, 1560}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        eng().input().setScreenSize(screen);
+        op->step();
+        for (const auto& [k, topic] : bank().BKtopic) {
+            // As the panel writes them: the number of the longest index, and each option.
+            question->setText("100." + topic);
+            EXPECT_TRUE(showsWhole(*question, fonts)) << question->text();
+            for (const auto& [option, table] :
+                 {std::pair{"A", &bank().BKA}, {"B", &bank().BKB}, {"C", &bank().BKC}}) {
+                auto* text =
+                    member(std::string("BK") + option + "Text")->getComponent<engine::ui::Text>();
+                text->setText(std::string(option) + "." + table->at(k));
+                EXPECT_TRUE(showsWhole(*text, fonts)) << text->text();
+            }
+        }
+    }
+}
 
 TEST_F(Quiz, TheFirstVisitOpensQuestionOneUnansweredBesideTheFloatingGlobe) {
     open();

@@ -13,6 +13,7 @@
 
 #include "KL/KL.h"
 #include "SJ/SJ.h"
+#include "ShowsWhole.h"
 #include "VR/VR.h"
 #include "app/core/BranchIds.h"
 #include "app/core/EventArgs.h"
@@ -34,6 +35,7 @@
 #include "engine/Scene.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/FontLibrary.h"
 #include "engine/scene3d/Animation.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/scene3d/Camera.h"
@@ -406,6 +408,26 @@ TEST_P(TopicScene, ButtonsAreOnScreenApartAndTheirCaptionsFit) {
                     text->setText(words);
                     EXPECT_LE(text->preferredWidth(), room) << words;
                 }
+            }
+        }
+    }
+}
+
+TEST_P(TopicScene, EveryObjectsNamesShowWholeOnEverySupportedScreen) {
+    enterTopic();
+    auto& fonts = app.engine().service<engine::FontLibrary>();
+    const TopicContent& content = topic.content();
+    for (const engine::Vec2 screen :
+         {engine::Vec2{1280, 720}, {1024, 768}, {800, 600}, {720, 1560}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        app.engine().input().setScreenSize(screen);
+        steps(1);
+        for (const auto& [suffix, names] : {std::pair{"ChinesenameText", &content.ChineseNames},
+                                            std::pair{"EnglishnameText", &content.EnglishNames}}) {
+            auto* text = widget(suffix)->getComponent<engine::ui::Text>();
+            for (const auto& [key, name] : *names) {
+                text->setText(name);
+                EXPECT_TRUE(showsWhole(*text, fonts)) << suffix << ": " << name;
             }
         }
     }
