@@ -3,7 +3,8 @@
 // tile pictures, the app icon, and the globe's pictures.
 // The Earth picture is NASA's Blue Marble as Debian's xplanet-images ships it; the card
 // pictures are emoji from Debian's fonts-noto-color-emoji, or where an object names a drawing
-// ("draw"), tools/art/drawings/<name>.svg (see SOURCES.md there). Usage: globelens_make_art ASSETS
+// ("draw"), tools/art/drawings/<name>.svg (see SOURCES.md there), or for a place too big for a
+// pin ("globe"), the Earth picture seen from above it. Usage: globelens_make_art ASSETS
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "ArtCanvas.h"
+#include "GlobeView.h"
 #include "SvgDrawing.h"
 #include "engine/Json.h"
 #include "engine/Resources.h"
@@ -414,11 +416,17 @@ int main(int argc, char** argv) {
                 const auto own = engine::optionalString(o, "emoji");
                 const auto drawing = engine::optionalString(o, "draw");
                 // Drawn four times over and filtered down, for smooth edges.
-                const engine::Picture art =
+                engine::Picture art =
                     drawing
                         ? renderSvg(fs::path(GLOBELENS_DRAWINGS) / (std::string(*drawing) + ".svg"),
                                     400)
                         : emoji.render(std::string(own.value_or(topicEmoji)));
+                // A continent, ocean or island: the Earth seen from above it, [lat, lon, zoom].
+                if (const auto view = o.find("globe")) {
+                    const engine::JsonArray a = view->asArray();
+                    art = globeView(*earthSource, a.at(0).asNumeric(), a.at(1).asNumeric(),
+                                    a.size() > 2 ? a.at(2).asNumeric() : 1.0, 400);
+                }
                 save(card(cropToInk(art), fonts, name), ui / "Cards" / code / (key + ".png"));
             }
         }
