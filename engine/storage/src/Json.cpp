@@ -578,4 +578,8 @@ std::optional<std::string_view> optionalString(const JsonObject& object, std::st
     return value->asString();
 }
 
+bool isValidUtf8(std::string_view text) {
+    return simdjson::validate_utf8(text.data(), text.size());
+}
+
 }  // namespace engine

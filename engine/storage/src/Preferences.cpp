@@ -1,7 +1,6 @@
 #include "engine/Preferences.h"
 
 #include <fcntl.h>
-#include <simdjson.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,7 +167,7 @@ bool sameValue(const Preferences::Value& a, const Preferences::Value& b) {
 }
 
 void requireUtf8(std::string_view text, const char* what) {
-    if (!simdjson::validate_utf8(text))
+    if (!isValidUtf8(text))
         throw std::invalid_argument(std::string("preferences: ") + what + " is not valid UTF-8");
 }
 

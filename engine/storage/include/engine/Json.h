@@ -235,4 +235,7 @@ float requireFloat(const JsonObject& object, std::string_view key);
 // Absent or null gives nothing; present with another type throws.
 std::optional<std::string_view> optionalString(const JsonObject& object, std::string_view key);
 
+// Whether the text is valid UTF-8 (the parser's own check, for text that is written as JSON).
+bool isValidUtf8(std::string_view text);
+
 }  // namespace engine
