@@ -24,6 +24,17 @@ if(GLOBELENS_SANITIZE)
   target_link_options(globelens_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# LLVM's linker when the compiler can use it (tools/install-deps.sh installs it): the app's
+# debug link takes about a fifth of the GNU linker's time, and every test binary links too.
+option(GLOBELENS_LLD "Link with lld when it is installed" ON)
+if(GLOBELENS_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld GLOBELENS_HAVE_LLD)
+  if(GLOBELENS_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # Adds every direct sub-folder of the current source folder that has a CMakeLists.txt,
 # so modules can be added without editing their parent.
 function(globelens_add_subdirectories)
