@@ -157,10 +157,13 @@ struct PlaneLayout : ::testing::TestWithParam<Size> {
 TEST_P(PlaneLayout, MenuAndChooserPages) {
     start(AppOptions{GLOBELENS_ASSETS_DIR, data.path() / "data"});
     look("agreement");
+    // Dialogs stand on a dimmed backdrop that keeps taps from the menu below.
+    EXPECT_FALSE(tried("tap MainSetBtn\n")) << "a tap went through the agreement's backdrop";
     run("tap AgreenBtn\n");
     look("main menu");
     run("tap MainSetBtn\n");
     look("settings");
+    EXPECT_FALSE(tried("tap MainSetBtn\n")) << "a tap went through the settings' backdrop";
     run("tap SetPriBtn\n");
     look("privacy policy");
     run("tap PrivacyBtn\ntap SetUserBtn\n");
