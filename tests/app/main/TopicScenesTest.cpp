@@ -413,6 +413,35 @@ TEST_P(TopicScene, ButtonsAreOnScreenApartAndTheirCaptionsFit) {
     }
 }
 
+TEST_P(TopicScene, TheStoryKeepsItsWholeLengthWhenTheScreenChanges) {
+    enterTopic();
+    if (!widget("NarrateText") || !widget("NarrateBtn"))
+        GTEST_SKIP() << code << " tells its story in pictures";
+    floatGlobe();
+    engine::Vec2 at;
+    const std::string key = frontObject(at);
+    ASSERT_FALSE(key.empty());
+    tapScreen(at);
+    if (!topic.target())
+        GTEST_SKIP() << code << "'s objects open links instead";
+    tapWidget("NarrateBtn");
+    ASSERT_TRUE(widget("TextContentPanel")->activeInHierarchy());
+    auto* text = widget("NarrateText")->getComponent<engine::ui::Text>();
+    auto* textRect = widget("NarrateText")->getComponent<engine::ui::RectTransform>();
+    auto* content = widget("NarrateContent")->getComponent<engine::ui::RectTransform>();
+    ASSERT_FALSE(text->text().empty());
+    // Turned, resized, and back: the scrolled text is as long as its lines at each size.
+    for (const engine::Vec2 screen :
+         {engine::Vec2{720, 1560}, {800, 600}, {1024, 768}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        app.engine().input().setScreenSize(screen);
+        steps(1);
+        const float needed = text->preferredHeight();
+        EXPECT_NEAR(textRect->size().y, needed, 0.01f);
+        EXPECT_NEAR(content->size().y, needed, 0.01f);
+    }
+}
+
 TEST_P(TopicScene, EveryObjectsNamesShowWholeOnEverySupportedScreen) {
     enterTopic();
     auto& fonts = app.engine().service<engine::FontLibrary>();
