@@ -176,8 +176,9 @@ void DescriptorIndex::match(const cv::Mat& queries, const std::vector<std::uint8
     if (rows > 1) {
         findKeys(descriptorOf(1), keys[1]);
     }
-    std::vector<std::pair<int, std::uint32_t>> near;
-    near.reserve(256);
+    // Kept by the thread from call to call: it grows to a few thousand candidates once instead
+    // of at every call.
+    thread_local std::vector<std::pair<int, std::uint32_t>> near;
     for (int q = 0; q < rows; ++q) {
         const Probes& now = probes[q & 1];
         if (q + 1 < rows) {

@@ -8,7 +8,9 @@
 #include "engine/Node.h"
 #include "engine/Resources.h"
 #include "engine/media/FontLibrary.h"
+#include "engine/render/CameraBackdrop.h"
 #include "engine/scene3d/Camera.h"
+#include "engine/scene3d/CameraIntrinsics.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/Scene3d.h"
 #include "engine/ui/Canvas.h"
@@ -195,6 +197,47 @@ inline void globeScene(engine::Engine& eng) {
     Node& tip = rect(root, "KLQuan", {0.5f, 0}, {0, 60}, {560, 64});
     image(tip, "UI/Art/PanelDark");
     label(tip, "把摄像头对准地球仪", 28, {255, 255, 255, 255});
+}
+
+// The camera topic: a 640 x 480 camera picture behind a see-through globe held close, so that
+// it fills the view and hides the cards on its far side, with sixteen cards standing on it
+// (some behind it, some across its outline, cut there) and the topic page's buttons. The
+// globe's stand is "Earth"; the camera picture comes from the benchmark.
+inline engine::CameraBackdrop& cameraGlobeScene(engine::Engine& eng) {
+    Node& cam = eng.createNode("ARCamera");
+    auto& camera = cam.addComponent<engine::Camera>();
+    camera.setTaggedMain(true);
+    camera.setNearClip(0.01f);
+    camera.setPictureIntrinsics({{640, 480}, 554.3f, 554.3f, 319.5f, 239.5f});
+    auto& backdrop = cam.addComponent<engine::CameraBackdrop>();
+    Node& earth = eng.createNode("Earth");
+    earth.transform().setLocalPosition({0.12f, 0, 0.75f});
+    Node& sphere = earth.createChild("Globe");
+    sphere.transform().setLocalScale({0.6f, 0.6f, 0.6f});
+    auto& globe = sphere.addComponent<engine::MeshRenderer>(
+        engine::MeshRef::of(engine::PrimitiveMesh::Sphere));
+    globe.setMaterial({"Mask", "Art/Globe/Mask", {1, 1, 1, 1}});
+    globe.setOccludes(true);
+    const char* cards[] = {"AngkorWat",   "BurjKhalifa",     "ChichenItza",      "Colosseum",
+                           "EiffelTower", "ForbiddenCity",   "GoldenGateBridge", "GreatPyramid",
+                           "GreatWall",   "LeaningTower",    "MachuPicchu",      "PotalaPalace",
+                           "SaintBasil",  "StatueOfLiberty", "SydneyOperaHouse", "TajMahal"};
+    for (int i = 0; i < 16; ++i) {
+        // Four rings of four, standing a little off the surface.
+        const float lat = (-45.0f + 30.0f * static_cast<float>(i / 4)) * 0.017453292f;
+        const float lon = (22.0f * static_cast<float>(i / 4) + 90.0f * (i % 4)) * 0.017453292f;
+        const engine::Vec3 out{std::cos(lat) * std::sin(lon), std::sin(lat),
+                               -std::cos(lat) * std::cos(lon)};
+        Node& n = earth.createChild(cards[i]);
+        n.transform().setLocalPosition(out * 0.33f);
+        n.transform().setLocalScale({0.1f, 0.12f, 0.1f});
+        n.addComponent<engine::MeshRenderer>(engine::MeshRef::of(engine::PrimitiveMesh::Quad))
+            .setMaterial({"Card", std::string("UI/Art/Cards/JZ/") + cards[i], {1, 1, 1, 1}});
+    }
+    Node& root = canvas(eng);
+    button(root, "JZNormalExitBtn", {0, 1}, {150, -70}, "返回", "UI/Art/ButtonLight");
+    button(root, "JZEnterBtn", {1, 0}, {-150, 70}, "无卡模式");
+    return backdrop;
 }
 
 }  // namespace bench

@@ -160,18 +160,20 @@ TextureView TextureCache::forFeed(const BackdropFrame& frame) {
         if (frame.channels == 4) {
             SDL_ConvertPixels(frame.width, frame.height, SDL_PIXELFORMAT_RGBA32, src,
                               frame.width * 4, kTextureFormat, feedPixels_.data(), frame.width * 4);
+        } else if (frame.channels == 3) {
+            // Blue, green, red, alpha in memory: the texture format's order. One plain loop a
+            // format, which the compiler turns into wide moves (a camera picture a frame).
+            std::uint8_t* d = feedPixels_.data();
+            for (std::size_t i = 0; i < n; ++i, d += 4, src += 3) {
+                d[0] = src[2];
+                d[1] = src[1];
+                d[2] = src[0];
+                d[3] = 255;
+            }
         } else {
-            for (std::size_t i = 0; i < n; ++i) {
-                std::uint8_t* d = &feedPixels_[i * 4];
-                if (frame.channels == 3) {
-                    d[0] = src[i * 3];
-                    d[1] = src[i * 3 + 1];
-                    d[2] = src[i * 3 + 2];
-                } else {
-                    d[0] = d[1] = d[2] = src[i];
-                }
-                // Blue, green, red, alpha in memory: the texture format's order.
-                std::swap(d[0], d[2]);
+            std::uint8_t* d = feedPixels_.data();
+            for (std::size_t i = 0; i < n; ++i, d += 4) {
+                d[0] = d[1] = d[2] = src[i];
                 d[3] = 255;
             }
         }

@@ -146,6 +146,19 @@ TEST_F(SceneRender, ACameraPictureReplacesTheBackdropWhileItsComponentIsOn) {
         return {32, 24, 1, grey->data(), 7, grey};
     });
     EXPECT_EQ(probe(frame(), Rect{{0, 0}, {1280, 720}}, Color{128, 128, 128, 255}).differing, 0);
+    // Packed red, green, blue, as the tracker's camera delivers them: each channel in its place.
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < 32 * 24; ++i)
+        rgb.insert(rgb.end(), {200, 100, 30});
+    auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(rgb));
+    backdrop.setSource(
+        [&]() -> engine::BackdropFrame { return {32, 24, 3, shared->data(), 8, shared}; });
+    EXPECT_EQ(probe(frame(), Rect{{0, 0}, {1280, 720}}, Color{200, 100, 30, 255}).differing, 0);
+    backdrop.setSource([&]() -> engine::BackdropFrame {
+        if (!running)
+            return {};
+        return {32, 24, 1, grey->data(), 9, grey};
+    });
     running = false;
     EXPECT_EQ(probe(frame(), Rect{{0, 0}, {1280, 720}}, kBackdrop).differing, 0);
     running = true;
