@@ -48,6 +48,8 @@ void TopicButtonGrid::layout() {
     // A smaller grid scales its buttons whole, captions included, so that they still fit.
     const engine::Vec2 cell = cellSize * scale;
     const engine::Vec2 gap = spacing * scale;
+    // Rows that leave room stand in the middle of the container.
+    const float top = std::max(0.0f, (area.y - needed * scale) / 2);
     for (int i = 0; i < count; ++i) {
         const int row = i / perRow;
         const int inRow = std::min(perRow, count - row * perRow);
@@ -59,7 +61,7 @@ void TopicButtonGrid::layout() {
         rect->setSizeDelta(cellSize);
         rect->node().transform().setLocalScale({scale, scale, 1});
         rect->setAnchoredPosition(
-            {-rowWidth / 2 + column * (cell.x + gap.x), -row * (cell.y + gap.y)});
+            {-rowWidth / 2 + column * (cell.x + gap.x), -top - row * (cell.y + gap.y)});
     }
 }
 
