@@ -18,7 +18,8 @@ void BKManager::ParseBKJson() {
     const auto text = engine::Engine::current().service<engine::Resources>().text(path);
     if (!text)
         throw std::runtime_error(path + " is not in the package");
-    engine::Log::info(*text);
+    // The whole bank, for a log file; it would flood the terminal.
+    engine::Log::debug(*text);
     const auto doc = engine::JsonDocument::parse(*text, path);
     for (const auto& element : engine::requireArray(doc.rootObject(), "BKs")) {
         const auto entry = element.asObject();

@@ -17,6 +17,8 @@ std::vector<std::shared_ptr<LogSink>>& sinks() {
 
 const char* toString(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:
@@ -27,6 +29,9 @@ const char* toString(LogLevel level) {
     return "?";
 }
 
+void Log::debug(std::string_view text) {
+    write(LogLevel::Debug, text);
+}
 void Log::info(std::string_view text) {
     write(LogLevel::Info, text);
 }
@@ -59,6 +64,8 @@ void Log::clearSinks() {
 }
 
 void StderrSink::write(const LogEntry& entry) {
+    if (entry.level < lowest_)
+        return;
     std::fprintf(stderr, "[%s] %s\n", toString(entry.level), entry.text.c_str());
 }
 

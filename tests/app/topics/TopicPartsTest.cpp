@@ -59,7 +59,7 @@ TEST_F(Content, TheQuizBankFillsItsFiveMapsAndRefusesARepeatedKey) {
     EXPECT_EQ(lookup(bk.BKB, "BK1"), "7");
     EXPECT_EQ(lookup(bk.BKC, "BK2"), "");
     EXPECT_EQ(lookup(bk.BKAnswer, "BK2"), "B");
-    EXPECT_TRUE(log.contains(engine::LogLevel::Info, bank));  // the bank as read
+    EXPECT_TRUE(log.contains(engine::LogLevel::Debug, bank));  // the bank as read, for a log file
     SingletonRegistry::resetAll();
     asset("File/Json/BK.json",
           R"({"BKs":[{"index":"BK1","topic":"q","A.":"a","B.":"b","C.":"","Answer":"A"},)"

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are for a log file; the terminal shows Info and above.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 const char* toString(LogLevel level);
 
@@ -27,6 +28,7 @@ class LogSink {
 // The process-wide log. Sinks are shared so that a sink can be detached by whoever owns it.
 class Log {
   public:
+    static void debug(std::string_view text);
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);
@@ -37,10 +39,14 @@ class Log {
     static void clearSinks();
 };
 
-// Writes "[level] text" lines to standard error.
+// Writes "[level] text" lines to standard error, leaving out those below its lowest level.
 class StderrSink : public LogSink {
   public:
+    explicit StderrSink(LogLevel lowest = LogLevel::Info) : lowest_(lowest) {}
     void write(const LogEntry& entry) override;
+
+  private:
+    LogLevel lowest_;
 };
 
 // Appends lines to a file, flushing each one so a crash loses nothing already logged.
