@@ -133,8 +133,23 @@ void SyntheticCamera::drawTarget(const Target& target, const Pose& pose, Image& 
         const cv::Matx33d rt(r[0], r[1], t[0], r[3], r[4], t[1], r[6], r[7], t[2]);
         const cv::Matx33d fromPixels(1.0 / su, 0, -0.5 * w, 0, 1.0 / sv, -0.5 * h, 0, 0, 1);
         const cv::Matx33d toFrame = k * rt * fromPixels;
-        cv::warpPerspective(source, out, cv::Mat(toFrame), out.size(), cv::INTER_LINEAR,
-                            cv::BORDER_TRANSPARENT);
+        // Only the pixels within the target's outline change: the warp is made there alone,
+        // through the same inverse as a warp of the whole frame, shifted to the region's
+        // corner (the same pixels, at a fraction of the cost).
+        const cv::Rect box = cv::Rect(cv::Point(static_cast<int>(std::floor(minX)) - 2,
+                                                static_cast<int>(std::floor(minY)) - 2),
+                                      cv::Point(static_cast<int>(std::ceil(maxX)) + 3,
+                                                static_cast<int>(std::ceil(maxY)) + 3)) &
+                             cv::Rect(0, 0, out.cols, out.rows);
+        if (box.empty()) {
+            return;
+        }
+        cv::Mat inverse;
+        cv::invert(cv::Mat(toFrame), inverse);
+        const cv::Mat shift = (cv::Mat_<double>(3, 3) << 1, 0, box.x, 0, 1, box.y, 0, 0, 1);
+        cv::Mat region = out(box);
+        cv::warpPerspective(source, region, inverse * shift, region.size(),
+                            cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_TRANSPARENT);
         return;
     }
 
