@@ -94,7 +94,44 @@ engine::Picture ArtCanvas::toPicture() const {
     return p;
 }
 
+namespace {
+// Enlarging: bilinear between the four nearest pixels, premultiplied like the box filter.
+engine::Picture enlarge(const engine::Picture& p, int w, int h) {
+    engine::Picture out(w, h);
+    const float sx = static_cast<float>(p.width()) / w, sy = static_cast<float>(p.height()) / h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float fx = std::clamp((x + 0.5f) * sx - 0.5f, 0.0f, p.width() - 1.0f);
+            const float fy = std::clamp((y + 0.5f) * sy - 0.5f, 0.0f, p.height() - 1.0f);
+            const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+            const int x1 = std::min(x0 + 1, p.width() - 1), y1 = std::min(y0 + 1, p.height() - 1);
+            const float tx = fx - x0, ty = fy - y0;
+            double r = 0, g = 0, b = 0, a = 0;
+            const auto add = [&](int xx, int yy, float k) {
+                const engine::Color c = p.at(xx, yy);
+                r += c.r * c.a * k;
+                g += c.g * c.a * k;
+                b += c.b * c.a * k;
+                a += c.a * k;
+            };
+            add(x0, y0, (1 - tx) * (1 - ty));
+            add(x1, y0, tx * (1 - ty));
+            add(x0, y1, (1 - tx) * ty);
+            add(x1, y1, tx * ty);
+            if (a <= 0)
+                continue;
+            const auto byte = [](double v) {
+                return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
+            };
+            out.set(x, y, {byte(r / a), byte(g / a), byte(b / a), byte(a)});
+        }
+    return out;
+}
+}  // namespace
+
 engine::Picture resample(const engine::Picture& p, int w, int h) {
+    if (w > p.width() && h > p.height())
+        return enlarge(p, w, h);
     engine::Picture out(w, h);
     const float sx = static_cast<float>(p.width()) / w, sy = static_cast<float>(p.height()) / h;
     for (int y = 0; y < h; ++y)

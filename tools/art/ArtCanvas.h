@@ -25,7 +25,7 @@ class ArtCanvas {
     void shadow(float x, float y, float w, float h, float r, float blur, float drop, float alpha);
     // A ring outline of the rounded rectangle, `width` pixels wide.
     void outline(float x, float y, float w, float h, float r, float width, Rgbaf c);
-    // Another picture drawn at (x, y), scaled to w x h with box filtering.
+    // Another picture drawn at (x, y), scaled to w x h: box filtered, or bilinear when enlarged.
     void draw(const engine::Picture& p, float x, float y, float w, float h);
 
     engine::Picture toPicture() const;

@@ -306,25 +306,29 @@ engine::Picture cropToInk(const engine::Picture& p) {
     return out;
 }
 
+// Drawn at twice the size it was laid out at, so that it stays sharp where a page shows it
+// large; every length below is in the layout's units.
 engine::Picture card(const engine::Picture& art, engine::FontLibrary& fonts,
                      const std::string& name) {
-    const int w = 160, h = 200;
-    ArtCanvas c(w, h);
-    c.shadow(8, 8, w - 16, h - 16, 20, 8, 3, 0.30f);
-    c.roundedRect(8, 8, w - 16, h - 16, 20, hex(0xffffff), hex(0xeef3fa));
-    c.outline(8, 8, w - 16, h - 16, 20, 1.2f, hex(0xd5deea));
-    const float box = 100;
+    constexpr float s = 2;
+    constexpr int w = 160, h = 200;
+    ArtCanvas c(static_cast<int>(w * s), static_cast<int>(h * s));
+    c.shadow(8 * s, 8 * s, (w - 16) * s, (h - 16) * s, 20 * s, 8 * s, 3 * s, 0.30f);
+    c.roundedRect(8 * s, 8 * s, (w - 16) * s, (h - 16) * s, 20 * s, hex(0xffffff), hex(0xeef3fa));
+    c.outline(8 * s, 8 * s, (w - 16) * s, (h - 16) * s, 20 * s, 1.2f * s, hex(0xd5deea));
+    const float box = 100 * s;
     const float k = std::min(box / art.width(), box / art.height());
     const float aw = art.width() * k, ah = art.height() * k;
-    c.draw(art, (w - aw) * 0.5f, 20 + (box - ah) * 0.5f, aw, ah);
+    c.draw(art, (w * s - aw) * 0.5f, 20 * s + (box - ah) * 0.5f, aw, ah);
     // The name, as large as fits on one line.
-    int size = 24;
-    while (size > 12 && fonts.font(size).lineWidth(name) > w - 28)
+    int size = static_cast<int>(24 * s);
+    while (size > 12 * s && fonts.font(size).lineWidth(name) > (w - 28) * s)
         --size;
-    const engine::Picture label =
-        fonts.font(size).render(name, w - 24, engine::TextAlign::Center, {36, 48, 66, 255});
-    const float top = 140 + (40 - static_cast<float>(label.height())) * 0.5f;
-    c.draw(label, 12, top, static_cast<float>(label.width()), static_cast<float>(label.height()));
+    const engine::Picture label = fonts.font(size).render(
+        name, static_cast<int>((w - 24) * s), engine::TextAlign::Center, {36, 48, 66, 255});
+    const float top = (140 + 20) * s - static_cast<float>(label.height()) * 0.5f;
+    c.draw(label, 12 * s, top, static_cast<float>(label.width()),
+           static_cast<float>(label.height()));
     return c.toPicture();
 }
 

@@ -58,7 +58,7 @@ MARKER_STYLE = {"objects": "facing", "creatures": "none"}
 
 GLOBE_RADIUS = 0.15  # a 30 cm globe: the topic globe's sphere is scaled 0.3
 OBJECT_SCALE = 0.03  # a topic object's size on the globe
-CARD = [0.8, 1.0]  # a picture card's width and height (160 x 200 pixels)
+CARD = [0.8, 1.0]  # a picture card's width and height (its pictures are 4:5)
 SHOW_HEIGHT = 0.34  # a show object's height in front of the fixed camera (the view is 0.715)
 
 PALETTE = ["#E74C3C", "#F39C12", "#F1C40F", "#2ECC71", "#1ABC9C", "#3498DB", "#9B59B6",

@@ -49,18 +49,22 @@ TEST_F(PackagedArt, EveryTopicObjectHasAPictureCard) {
              doc->rootObject().require(std::string(code) + "s").asArray()) {
             const std::string key = e.asObject().require("index").asText();
             const engine::Picture card = picture(std::string("UI/Art/Cards/") + code + "/" + key);
-            EXPECT_EQ(card.width(), 160) << code << "/" << key;
-            // A picture in the middle and a name below it, not a blank card.
+            // Large enough to stay sharp on a page that shows it big, in the cards' shape.
+            EXPECT_EQ(card.width(), 320) << code << "/" << key;
+            EXPECT_EQ(card.height() * 4, card.width() * 5) << code << "/" << key;
+            // A picture in the middle and a name below it, not a blank card (laid out on a
+            // 160 x 200 grid).
+            const int k = std::max(1, card.width() / 160);
             int picture = 0, name = 0;
-            for (int y = 20; y < 190; ++y)
-                for (int x = 14; x < 146; ++x) {
+            for (int y = 20 * k; y < 190 * k && y < card.height(); ++y)
+                for (int x = 14 * k; x < 146 * k && x < card.width(); ++x) {
                     const Color c = card.at(x, y);
                     const bool ink = c.r + c.g + c.b < 3 * 200 ||
                                      std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 40;
-                    (y < 125 ? picture : name) += ink;
+                    (y < 125 * k ? picture : name) += ink;
                 }
-            EXPECT_GT(picture, 500) << code << "/" << key;
-            EXPECT_GT(name, 150) << code << "/" << key;
+            EXPECT_GT(picture, 500 * k * k) << code << "/" << key;
+            EXPECT_GT(name, 150 * k * k) << code << "/" << key;
             ++cards;
         }
     }
