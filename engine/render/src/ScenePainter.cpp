@@ -37,6 +37,10 @@ constexpr float kSurface = 1e-3f;
 constexpr float kStraight = 12.0f;
 constexpr int kMaxSplits = 6;
 constexpr int kCrossingSteps = 6;
+// A picture card drawn much smaller than its picture is drawn from a copy halved as often as
+// still leaves a texel a pixel: the software renderer samples one texel a pixel, and a far
+// card would shimmer as it moves. No copy below this many pixels a side.
+constexpr int kSmallestReduced = 16;
 
 // Where the segment from e to q (t from 0 to 1) first enters the unit-diameter sphere or cube
 // at the origin; above 1 when it does not reach it.
@@ -224,6 +228,31 @@ void ScenePainter::paint(DrawContext& dc) {
     dc.stats.meshes += items_.size();
 }
 
+SDL_Texture* ScenePainter::reducedFor(DrawContext& dc, const std::string& path,
+                                      const TextureView& texture, std::size_t firstVertex) const {
+    float x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    for (std::size_t i = firstVertex; i < vertices_.size(); ++i) {
+        const SDL_FPoint p = vertices_[i].position;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    // Seen edge-on the picture is small one way only: the less reduced way decides.
+    float ratio =
+        std::min(texture.width / std::max(1.0f, x1 - x0), texture.height / std::max(1.0f, y1 - y0));
+    int w = texture.width, h = texture.height;
+    while (ratio >= 2 && w >= 2 * kSmallestReduced && h >= 2 * kSmallestReduced) {
+        w /= 2;
+        h /= 2;
+        ratio /= 2;
+    }
+    if (w == texture.width)
+        return texture.texture;
+    const TextureView reduced = dc.textures.forPathAt(path, dc.resources, w, h);
+    return reduced ? reduced.texture : texture.texture;
+}
+
 void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRenderer& mesh) {
     const Material& material = mesh.material();
     const Transform& t = mesh.node().transform();
@@ -292,6 +321,9 @@ void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRend
         hidden_.push_back(behind ? 1 : 0);
         hiddenCount += behind ? 1 : 0;
     }
+    const bool flat = mesh.mesh().isResource() || mesh.mesh().primitive == PrimitiveMesh::Quad;
+    if (texture && flat)
+        item.texture = reducedFor(dc, material.texturePath, texture, item.firstVertex);
     if (hiddenCount == g->vertices.size()) {
         // Every corner behind a convex occluder: the whole mesh is.
         vertices_.resize(item.firstVertex);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "DrawContext.h"
@@ -49,6 +50,10 @@ class ScenePainter {
         Vec3 eye;
     };
     void addMesh(DrawContext& dc, const Camera& camera, const MeshRenderer& mesh);
+    // The texture to draw a flat picture with, given where its vertices from `firstVertex` on
+    // fall on the screen: the picture itself or a reduced copy of it.
+    SDL_Texture* reducedFor(DrawContext& dc, const std::string& path, const TextureView& texture,
+                            std::size_t firstVertex) const;
     void findOccluders(const Camera& camera);
     bool hidden(Vec3 eyePoint, const MeshRenderer& mesh) const;
     // Adds the part of triangle (a, b, c) (indices into this item's vertices) not hidden.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 #include "RenderFixture.h"
@@ -183,6 +184,36 @@ TEST_F(SceneRender, APictureCardStandsInForAMeshResource) {
     EXPECT_EQ(probe(shot, Rect{{0, 0}, {640 - half - 3, 720}}, kBackdrop).differing, 0);
 }
 
+TEST_F(SceneRender, AFarCardIsDrawnFromAReducedPictureAndANearOneFromItsOwn) {
+    // Black and white pixels in turn: sampled a texel a screen pixel, a far card would show
+    // only some of them, in a pattern that changes as it moves.
+    engine::Picture checker(256, 320);
+    for (int y = 0; y < checker.height(); ++y)
+        for (int x = 0; x < checker.width(); ++x) {
+            const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+            checker.set(x, y, {v, v, v, 255});
+        }
+    std::filesystem::create_directories(package.path() / "UI/Art/Cards/KL");
+    engine::savePng(checker, (package.path() / "UI/Art/Cards/KL/Checker.png").string());
+    const auto extremes = [&](float scale) {
+        auto& card = mesh("Card", engine::PrimitiveMesh::Quad, {0, 0, distance}, scale,
+                          material("Card", "UI/Art/Cards/KL/Checker", {1, 1, 1, 1}));
+        card.node().transform().setLocalScale({scale * 0.8f, scale, 1});
+        const float half = scale * 0.4f / 0.3575f * 360.0f;
+        const engine::Picture shot = frame();
+        int extreme = 0, pixels = 0;
+        for (int y = static_cast<int>(360 - half + 2); y < 360 + half - 2; ++y)
+            for (int x = static_cast<int>(640 - half + 2); x < 640 + half - 2; ++x, ++pixels)
+                extreme += std::abs(shot.at(x, y).g - 128) > 100;
+        card.node().setActive(false);
+        return static_cast<float>(extreme) / static_cast<float>(pixels);
+    };
+    // About 40 pixels wide from 256: mostly grey.
+    EXPECT_LT(extremes(0.05f), 0.1f);
+    // Larger than its picture: the picture's own pixels.
+    EXPECT_GT(extremes(0.6f), 0.9f);
+}
+
 TEST_F(SceneRender, TheUiIsDrawnOverTheThreeDimensionalView) {
     mesh("Globe", engine::PrimitiveMesh::Sphere, {0, 0, distance}, 0.6f,
          material("Plain", "", {0.2f, 0.6f, 0.9f, 1}));
@@ -255,7 +286,7 @@ TEST_F(SceneRender, APointSeenThroughTheCameraPictureLandsWhereThePictureShowsIt
             auto& card = mesh("Card", engine::PrimitiveMesh::Quad, at, 0.03f,
                               material("Blue", "", {0, 0, 1, 1}));
             const engine::Picture shot = frame();
-            eng.destroy(card.node());
+            card.node().setActive(false);
             const auto drawn = centroid(shot, blue);
             ASSERT_TRUE(drawn);
             EXPECT_NEAR(drawn->x, shown->x, 1.0f);
