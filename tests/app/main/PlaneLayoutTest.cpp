@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedApp.h"
 #include "app/core/TopicList.h"
 #include "app/main/AppOperator.h"
 #include "app/main/AppRuntime.h"
@@ -71,32 +72,16 @@ std::string sizeName(const testing::TestParamInfo<Size>& info) {
 
 // Every plane of the app, page by page, at one screen size: no two shown widgets overlap unless
 // one holds the other or the overlap is listed above.
-struct PlaneLayout : ::testing::TestWithParam<Size> {
+struct PlaneLayout : ::testing::TestWithParam<Size>, ScriptedApp {
+    PlaneLayout() : ScriptedApp("layout.script") {}
     testsupport::TempDir data;
-    std::shared_ptr<engine::MemorySink> log = std::make_shared<engine::MemorySink>();
-    std::unique_ptr<AppRuntime> app;
-    std::unique_ptr<AppOperator> op;
-    std::unique_ptr<ScriptDriver> driver;
-    std::unique_ptr<engine::HeadlessFrontEnd> screen;
 
     void start(const AppOptions& options) {
-        engine::Log::addSink(log);
-        app = std::make_unique<AppRuntime>(options);
-        op = std::make_unique<AppOperator>(app->engine());
-        driver = std::make_unique<ScriptDriver>(*app, *op, log);
-        screen = std::make_unique<engine::HeadlessFrontEnd>(app->engine());
-        app->start();
+        ScriptedApp::start(options);
         run("resize " + std::to_string(GetParam().width) + " " + std::to_string(GetParam().height) +
             "\nwait-scene Main\n");
     }
-    void TearDown() override {
-        driver.reset();
-        screen.reset();
-        op.reset();
-        app.reset();
-        engine::Log::removeSink(log);
-    }
-    void run(const std::string& text) { driver->runText(text, "layout.script"); }
+    void TearDown() override { stop(); }
     bool tried(const std::string& text) {
         try {
             run(text);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ScriptedApp.h"
 #include "app/main/AppOperator.h"
 #include "app/main/AppRuntime.h"
 #include "app/main/ScriptDriver.h"
@@ -26,14 +27,10 @@ namespace {
 constexpr const char* kKey = "Tq7Kx2Lm9Pq4Rs8W";
 
 // The packaged app against the stand-in weather service, on the search page of TQ.
-struct Weather : ::testing::Test {
+struct Weather : ::testing::Test, ScriptedApp {
+    Weather() : ScriptedApp("weather.script") {}
     testsupport::WeatherStandIn service{kKey};
     testsupport::TempDir data;
-    std::shared_ptr<engine::MemorySink> log = std::make_shared<engine::MemorySink>();
-    std::unique_ptr<AppRuntime> app;
-    std::unique_ptr<AppOperator> op;
-    std::unique_ptr<ScriptDriver> driver;
-    std::unique_ptr<engine::HeadlessFrontEnd> screen;
 
     void start(bool withKey = true) {
         AppOptions options{GLOBELENS_ASSETS_DIR, data.path() / "data"};
@@ -46,12 +43,7 @@ struct Weather : ::testing::Test {
             options.weatherKeyFile = data.path() / "empty-key";
             std::ofstream(data.path() / "empty-key") << "\n";
         }
-        engine::Log::addSink(log);
-        app = std::make_unique<AppRuntime>(options);
-        op = std::make_unique<AppOperator>(app->engine());
-        driver = std::make_unique<ScriptDriver>(*app, *op, log);
-        screen = std::make_unique<engine::HeadlessFrontEnd>(app->engine());
-        app->start();
+        ScriptedApp::start(options);
         run("wait-scene Main\n"
             "tap AgreenBtn\n"
             "tap MainStartBtn\n"
@@ -62,14 +54,7 @@ struct Weather : ::testing::Test {
             "tap TQEnterBtn\n"
             "expect-active TQShowPanel\n");
     }
-    void TearDown() override {
-        driver.reset();
-        screen.reset();
-        op.reset();
-        app.reset();
-        engine::Log::removeSink(log);
-    }
-    void run(const std::string& text) { driver->runText(text, "weather.script"); }
+    void TearDown() override { stop(); }
     std::string failure(const std::string& text) {
         try {
             run(text);
