@@ -96,10 +96,8 @@ struct PlaneLayout : ::testing::TestWithParam<Size>, ScriptedApp {
         for (const auto& o : engine::ui::overlappingWidgets(app->engine())) {
             if (allowed(*o.first, *o.second))
                 continue;
-            ADD_FAILURE() << page << ": " << o.first->name() << " "
-                          << describe(engine::ui::shownWidgets(app->engine()).empty() ? o.overlap
-                                                                                      : o.overlap)
-                          << " and " << o.second->name() << " overlap at " << describe(o.overlap);
+            ADD_FAILURE() << page << ": " << o.first->name() << " and " << o.second->name()
+                          << " overlap at " << describe(o.overlap);
         }
     }
 

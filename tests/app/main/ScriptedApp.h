@@ -7,6 +7,7 @@
 #include "app/main/AppOperator.h"
 #include "app/main/AppRuntime.h"
 #include "app/main/ScriptDriver.h"
+#include "app/main/ScriptError.h"
 #include "engine/Log.h"
 #include "engine/platform/HeadlessFrontEnd.h"
 
@@ -31,6 +32,15 @@ struct ScriptedApp {
         app->start();
     }
     void run(const std::string& text) { driver->runText(text, scriptName_); }
+    // The message of the failure the text ends in.
+    std::string failure(const std::string& text) {
+        try {
+            run(text);
+        } catch (const globelens::ScriptError& e) {
+            return e.what();
+        }
+        return "(no failure)";
+    }
     void stop() {
         driver.reset();
         screen.reset();

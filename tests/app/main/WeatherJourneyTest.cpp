@@ -55,14 +55,6 @@ struct Weather : ::testing::Test, ScriptedApp {
             "expect-active TQShowPanel\n");
     }
     void TearDown() override { stop(); }
-    std::string failure(const std::string& text) {
-        try {
-            run(text);
-        } catch (const ScriptError& e) {
-            return e.what();
-        }
-        return "(no failure)";
-    }
     bool logged(const std::string& text) const {
         for (const auto& e : log->entries())
             if (e.text.find(text) != std::string::npos)
