@@ -15,6 +15,27 @@ RectTransform* ScrollView::viewport() const {
     return node().getComponent<RectTransform>();
 }
 
+namespace {
+
+// The span along one axis of a content `length` long, seen through a view `shown` long that
+// begins `into` the content.
+std::optional<ScrollView::Span> spanAlong(float length, float shown, float into) {
+    // Half a pixel of slack: a content as long as its view does not scroll.
+    if (length <= shown + 0.5f)
+        return std::nullopt;
+    const float start = std::clamp(into / length, 0.0f, 1.0f);
+    return ScrollView::Span{start, std::min(shown / length, 1.0f - start)};
+}
+
+// Screen pixels in the units of a content's parent, which its offset is measured in.
+Vec2 toParentUnits(const Node& content, Vec2 pixels) {
+    const Frame parent = parentFrameOf(content);
+    return {parent.scale.x != 0 ? pixels.x / parent.scale.x : 0,
+            parent.scale.y != 0 ? pixels.y / parent.scale.y : 0};
+}
+
+}  // namespace
+
 std::optional<ScrollView::Span> ScrollView::verticalSpan() const {
     const RectTransform* c = content_.get();
     const RectTransform* v = viewport();
@@ -22,11 +43,7 @@ std::optional<ScrollView::Span> ScrollView::verticalSpan() const {
         return std::nullopt;
     const Rect cr = c->screenRect();
     const Rect vr = v->screenRect();
-    // Half a pixel of slack: a content as tall as its view does not scroll.
-    if (cr.height() <= vr.height() + 0.5f)
-        return std::nullopt;
-    const float start = std::clamp((cr.max().y - vr.max().y) / cr.height(), 0.0f, 1.0f);
-    return Span{start, std::min(vr.height() / cr.height(), 1.0f - start)};
+    return spanAlong(cr.height(), vr.height(), cr.max().y - vr.max().y);
 }
 
 std::optional<ScrollView::Span> ScrollView::horizontalSpan() const {
@@ -36,10 +53,7 @@ std::optional<ScrollView::Span> ScrollView::horizontalSpan() const {
         return std::nullopt;
     const Rect cr = c->screenRect();
     const Rect vr = v->screenRect();
-    if (cr.width() <= vr.width() + 0.5f)
-        return std::nullopt;
-    const float start = std::clamp((vr.min.x - cr.min.x) / cr.width(), 0.0f, 1.0f);
-    return Span{start, std::min(vr.width() / cr.width(), 1.0f - start)};
+    return spanAlong(cr.width(), vr.width(), vr.min.x - cr.min.x);
 }
 
 Vec2 ScrollView::contentOffset() const {
@@ -59,10 +73,7 @@ void ScrollView::scrollByScreen(Vec2 pixels) {
     RectTransform* c = content_.get();
     if (!c)
         return;
-    // Into the units of the content's parent, which its offset is measured in.
-    const Frame parent = parentFrameOf(c->node());
-    Vec2 d{parent.scale.x != 0 ? pixels.x / parent.scale.x : 0,
-           parent.scale.y != 0 ? pixels.y / parent.scale.y : 0};
+    Vec2 d = toParentUnits(c->node(), pixels);
     if (!horizontal_)
         d.x = 0;
     if (!vertical_)
@@ -112,10 +123,7 @@ void ScrollView::clampContent() {
         shift.y = 0;
     if (shift.x == 0 && shift.y == 0)
         return;
-    const Frame parent = parentFrameOf(c->node());
-    const Vec2 d{parent.scale.x != 0 ? shift.x / parent.scale.x : 0,
-                 parent.scale.y != 0 ? shift.y / parent.scale.y : 0};
-    c->setAnchoredPosition(c->anchoredPosition() + d);
+    c->setAnchoredPosition(c->anchoredPosition() + toParentUnits(c->node(), shift));
 }
 
 void ScrollView::onBeginDrag(const PointerEvent& event) {
