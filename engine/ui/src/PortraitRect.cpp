@@ -29,12 +29,13 @@ void PortraitRect::exchange(RectTransform& rect, Values& v) {
 }
 
 void PortraitRect::apply() {
-    auto* rect = node().getComponent<RectTransform>();
-    if (!rect)
-        return;
+    // Runs every frame: the shape is checked before the rectangle is looked up.
     const Vec2 screen = engine().input().screenSize();
     const bool portrait = screen.y > screen.x;
     if (portrait == applied_)
+        return;
+    auto* rect = node().getComponent<RectTransform>();
+    if (!rect)
         return;
     exchange(*rect, other_);
     applied_ = portrait;
