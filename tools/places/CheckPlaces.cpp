@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "engine/Resources.h"
 #include "engine/media/PictureCodec.h"
 
 namespace {
@@ -53,6 +54,14 @@ std::string readFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A JSON table of the assets, through the same reader the app uses.
+engine::JsonDocument assetTable(const engine::Resources& resources, const std::string& path) {
+    auto doc = resources.json(path);
+    if (!doc)
+        throw std::runtime_error("cannot read " + path);
+    return std::move(*doc);
 }
 
 class Earth {
@@ -150,15 +159,14 @@ int main(int argc, char** argv) {
 
         const auto refsText = readFile(argv[2]);
         const auto refs = engine::JsonDocument::parse(refsText, argv[2]);
-        const auto listText = readFile(assets + "/File/Json/Topics.json");
-        const auto list = engine::JsonDocument::parse(listText, "Topics.json");
+        const engine::Resources resources(assets);
+        const auto list = assetTable(resources, "File/Json/Topics");
         for (const engine::JsonValue& t : list.rootObject().require("Topics").asArray()) {
             const engine::JsonObject topic = t.asObject();
             if (!topic.contains("family") && !topic.contains("markers"))
                 continue;
             const std::string code = engine::requireText(topic, "code");
-            const auto text = readFile(assets + "/File/Json/" + code + ".json");
-            const auto table = engine::JsonDocument::parse(text, code + ".json");
+            const auto table = assetTable(resources, "File/Json/" + code);
             std::vector<Entry> entries;
             bool geographic = false;
             for (const engine::JsonValue& v : table.rootObject().require(code + "s").asArray()) {
