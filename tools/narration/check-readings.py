@@ -48,8 +48,7 @@ def main():
 
     config = ct.load_config()
     voice = config["voices"]["zh"]["voice"]
-    with open(args.fixes, encoding="utf-8") as f:
-        fixes = speech.Fixes(json.load(f)["fixes"])
+    fixes = speech.load_fixes(args.fixes)
     exceptions = pr.load_exceptions(args.fixes)
     committed = pr.load_readings(args.readings)
     clips = spoken_texts(config, args.texts)

@@ -108,8 +108,8 @@ class Fixes:
         return self.pattern.sub(lambda m: self.table[m.group(0)], text)
 
 
-def load_fixes():
-    with open(FIXES_PATH, encoding="utf-8") as f:
+def load_fixes(path=FIXES_PATH):
+    with open(path, encoding="utf-8") as f:
         return Fixes(json.load(f)["fixes"])
 
 
