@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/media/FontLibrary.h"
 #include "engine/render/CameraBackdrop.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/MeshRenderer.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -77,6 +81,15 @@ void FrameDigest::scene3d(Engine& engine) {
 void FrameDigest::ui(Engine& engine) {
     ui::UiSystem* system = ui::UiSystem::find(engine);
     const ui::InputField* focused = system ? system->focusedInput() : nullptr;
+    // Every text is set with the fonts of the moment.
+    value(engine.findService<FontLibrary>());
+    const auto span = [&](const std::optional<ui::ScrollView::Span>& s) {
+        value(s.has_value());
+        if (s) {
+            value(s->start);
+            value(s->size);
+        }
+    };
     const auto walk = [&](auto& self, Node& node) -> void {
         value(node.componentCount());
         if (const auto* rt = node.getComponent<ui::RectTransform>()) {
@@ -120,6 +133,11 @@ void FrameDigest::ui(Engine& engine) {
             value(list->value());
             for (const std::string& option : list->options())
                 text(option);
+            value(list->optionScreenRect(0));
+            if (const ui::Text* caption = list->captionText()) {
+                value(caption->fontSize());
+                value(caption->color());
+            }
         }
         value(node.getComponent<ui::RectMask>() != nullptr);
         for (std::size_t i = 0; i < node.childCount(); ++i) {
@@ -128,6 +146,17 @@ void FrameDigest::ui(Engine& engine) {
                 continue;
             value(i);
             self(self, child);
+        }
+        // Drawn after the children, outside the viewport.
+        if (const auto* view = node.getComponent<ui::ScrollView>();
+            view && view->showsIndicator()) {
+            const ui::RectTransform* viewport = view->viewport();
+            value(viewport != nullptr);
+            if (viewport) {
+                value(viewport->screenRect());
+                span(view->verticalSpan());
+                span(view->horizontalSpan());
+            }
         }
     };
     for (ui::Canvas* canvas : ui::canvasesInDrawOrder(engine)) {

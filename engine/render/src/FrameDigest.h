@@ -12,9 +12,10 @@ namespace engine::render {
 
 // A fingerprint of everything a frame would draw: the screen size, the backdrop picture, the
 // main camera and every mesh it would draw, every shown graphic of the live canvases with its
-// rectangle, the focused input's caret phase and the open drop-down lists. Two frames with the
-// same digest draw the same picture, so a window need not draw or show the second one. Reads
-// what the painters read and nothing more; a painter that draws something new adds it here.
+// rectangle, the fonts, the scroll indicators, the focused input's caret phase and the open
+// drop-down lists. Two frames with the same digest draw the same picture, so a window need not
+// draw or show the second one. Reads what the painters read and nothing more; a painter that
+// draws something new adds it here.
 class FrameDigest {
   public:
     std::uint64_t of(Engine& engine);
