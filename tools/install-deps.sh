@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git lld
+  build-essential cmake ninja-build pkg-config git lld python3
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   libsimdjson-dev libqrencode-dev

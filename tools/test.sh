@@ -8,4 +8,9 @@ preset="${1:-dev}"
 bash tools/install-deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"
+# Unity batches and the precompiled header can hide a missing include; this compiles each file
+# alone (the sanitizers change no includes, so once is enough).
+if [ "$preset" = dev ]; then
+  python3 tools/check-units.py
+fi
 ctest --preset "$preset" -j "$(nproc)"

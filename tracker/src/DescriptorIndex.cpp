@@ -1,7 +1,6 @@
 #include "DescriptorIndex.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -11,11 +10,6 @@ namespace {
 
 // Beyond this a descriptor is neither a match nor a useful second for the ratio test.
 constexpr int kMaxUsefulDistance = 80;
-
-inline int hamming(const std::array<std::uint64_t, 4>& a, const std::array<std::uint64_t, 4>& b) {
-    return std::popcount(a[0] ^ b[0]) + std::popcount(a[1] ^ b[1]) + std::popcount(a[2] ^ b[2]) +
-           std::popcount(a[3] ^ b[3]);
-}
 
 }  // namespace
 
@@ -201,7 +195,7 @@ void DescriptorIndex::match(const cv::Mat& queries, const std::vector<std::uint8
                 }
                 // An entry found through several tables is seen several times; that only
                 // repeats its distance, which changes neither the best nor the second.
-                const int distance = hamming(d, r.descriptor);
+                const int distance = hammingDistance(d, r.descriptor);
                 if (distance > kMaxUsefulDistance) {
                     continue;
                 }

@@ -5,6 +5,7 @@
 #include <opencv2/core.hpp>
 #include <vector>
 
+#include "PackedDescriptor.h"
 #include "tracker/Dataset.h"
 
 namespace tracker {
@@ -47,7 +48,7 @@ class DescriptorIndex {
   private:
     static constexpr int kTables = 6;
     static constexpr int kKeyBits = 15;
-    using Descriptor = std::array<std::uint64_t, 4>;
+    using Descriptor = PackedDescriptor;
 
     std::uint32_t key(const Descriptor& d, int table) const;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -13,6 +12,7 @@
 #include <unordered_map>
 
 #include "FrameFeatures.h"
+#include "PackedDescriptor.h"
 #include "tracker/Pose.h"
 
 namespace tracker {
@@ -26,7 +26,7 @@ constexpr double kSamePlace = 0.008;
 // ...and their descriptors differ in at most this many bits.
 constexpr int kSameDescriptor = 48;
 
-using Descriptor = std::array<std::uint64_t, 4>;
+using Descriptor = PackedDescriptor;
 
 struct Observation {
     float x;
@@ -40,11 +40,6 @@ struct Observation {
 };
 
 constexpr double kSteepDegrees = 40.0;
-
-int hamming(const Descriptor& a, const Descriptor& b) {
-    return std::popcount(a[0] ^ b[0]) + std::popcount(a[1] ^ b[1]) + std::popcount(a[2] ^ b[2]) +
-           std::popcount(a[3] ^ b[3]);
-}
 
 // Picture pixels to view pixels for a camera with a 60 degree field of view that looks at
 // the picture from `tilt` radians off its axis, rolled, with the picture about `width`
@@ -165,7 +160,7 @@ void learnFeatures(const cv::Mat& picture, TargetData& target, const TrainingOpt
                 for (std::uint32_t j : it->second) {
                     const Observation& b = observations[j];
                     if (std::hypot(a.x - b.x, a.y - b.y) <= tolerance &&
-                        hamming(a.descriptor, b.descriptor) <= kSameDescriptor) {
+                        hammingDistance(a.descriptor, b.descriptor) <= kSameDescriptor) {
                         neighbours[i].push_back(j);
                     }
                 }

@@ -23,10 +23,6 @@ namespace globelens {
 
 namespace {
 
-std::string inQuotes(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 bool within(const engine::Node* node, const engine::Node* ancestor) {
     for (; node; node = node->parent())
         if (node == ancestor)

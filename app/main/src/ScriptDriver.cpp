@@ -44,10 +44,6 @@ namespace globelens {
 
 namespace {
 
-std::string inQuotes(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }

@@ -63,18 +63,20 @@ void Engine::step() {
 
     input_.beginFrame();
     for (auto& s : systems_) {
+        System& system = *s;
         try {
-            s->onFrameBegin(*this);
+            system.onFrameBegin(*this);
         } catch (const std::exception& e) {
-            Log::error(typeName(typeid(*s)) + " failed at frame begin: " + e.what());
+            Log::error(typeName(typeid(system)) + " failed at frame begin: " + e.what());
         }
     }
     runStarts();
     for (auto& s : systems_) {
+        System& system = *s;
         try {
-            s->onFrameStarted(*this);
+            system.onFrameStarted(*this);
         } catch (const std::exception& e) {
-            Log::error(typeName(typeid(*s)) + " failed after starts: " + e.what());
+            Log::error(typeName(typeid(system)) + " failed after starts: " + e.what());
         }
     }
     runFixedSteps();
@@ -86,10 +88,11 @@ void Engine::step() {
     routines_.resumeEndOfFrame(frame_);
     runDestruction();
     for (auto& s : systems_) {
+        System& system = *s;
         try {
-            s->onFrameEnd(*this);
+            system.onFrameEnd(*this);
         } catch (const std::exception& e) {
-            Log::error(typeName(typeid(*s)) + " failed at frame end: " + e.what());
+            Log::error(typeName(typeid(system)) + " failed at frame end: " + e.what());
         }
     }
     compactRunning();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace globelens {
 
@@ -11,6 +12,11 @@ class ScriptError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// What a journey's message shows of a name or a text it found.
+inline std::string inQuotes(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 // The app quit (a quit button, the double back press): the journey ends there, normally.
 class AppQuit : public std::exception {
