@@ -9,8 +9,12 @@
 namespace engine::ui {
 
 float Text::preferredHeight(float width) const {
+    const TextMeasurer& measurer = engine().service<TextMeasurer>();
     const float w = hOverflow_ == HorizontalOverflow::Overflow ? 0.0f : width;
-    return engine().service<TextMeasurer>().preferredHeight(text_, fontSize_, w, pixelsPerUnit());
+    const float k = pixelsPerUnit();
+    if (!height_.holds(measurer.revision(), w, k))
+        height_ = {measurer.revision(), w, k, measurer.preferredHeight(text_, fontSize_, w, k)};
+    return height_.value;
 }
 
 float Text::pixelsPerUnit() const {
@@ -30,7 +34,10 @@ float Text::preferredHeight() const {
 }
 
 float Text::preferredWidth() const {
-    return engine().service<TextMeasurer>().preferredWidth(text_, fontSize_);
+    const TextMeasurer& measurer = engine().service<TextMeasurer>();
+    if (!width_.holds(measurer.revision(), 0, 0))
+        width_ = {measurer.revision(), 0, 0, measurer.preferredWidth(text_, fontSize_)};
+    return width_.value;
 }
 
 }  // namespace engine::ui

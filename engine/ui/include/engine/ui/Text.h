@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/media/TextAlign.h"
@@ -19,13 +20,22 @@ class Text : public Graphic {
     Text() { setColor({50, 50, 50, 255}); }
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string text) {
+        text_ = std::move(text);
+        forgetMeasures();
+    }
     int fontSize() const { return fontSize_; }
-    void setFontSize(int size) { fontSize_ = size; }
+    void setFontSize(int size) {
+        fontSize_ = size;
+        forgetMeasures();
+    }
     // Where the text does not fit its rectangle at its font size (too many lines, or a word
     // that would break between letters), it is drawn smaller, down to this size; 0: never.
     int minFontSize() const { return minFontSize_; }
-    void setMinFontSize(int size) { minFontSize_ = size; }
+    void setMinFontSize(int size) {
+        minFontSize_ = size;
+        forgetMeasures();
+    }
     TextAlign alignment() const { return align_; }
     void setAlignment(TextAlign a) { align_ = a; }
     VerticalAlign verticalAlignment() const { return valign_; }
@@ -37,6 +47,8 @@ class Text : public Graphic {
 
     // Height the text needs laid out at `width` (canvas units); with horizontal overflow
     // lines break only at "\n". Throws std::logic_error when the engine has no measurer.
+    // Both preferred sizes are measured again only when the text, a font size, the width, the
+    // scale or the measurer (its revision) has changed since they were last asked for.
     float preferredHeight(float width) const;
     // At the width of the node's rectangle.
     float preferredHeight() const;
@@ -46,6 +58,20 @@ class Text : public Graphic {
     float pixelsPerUnit() const;
 
   private:
+    // The last measure and what it was measured with; revision 0: none.
+    struct Measure {
+        std::uint64_t revision = 0;
+        float width = 0;
+        float pixelsPerUnit = 0;
+        float value = 0;
+        bool holds(std::uint64_t r, float w, float k) const {
+            return revision == r && r != 0 && width == w && pixelsPerUnit == k;
+        }
+    };
+    void forgetMeasures() { height_.revision = width_.revision = 0; }
+
+    mutable Measure height_;
+    mutable Measure width_;
     std::string text_;
     int fontSize_ = 14;
     int minFontSize_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 
 namespace engine::ui {
@@ -17,6 +19,26 @@ class TextMeasurer {
                                   float pixelsPerUnit) const = 0;
     // Width of the widest line when only "\n" breaks.
     virtual float preferredWidth(std::string_view text, int fontSize) const = 0;
+
+    // What this measurer gives under one revision stays true under it: no two measurers share
+    // a revision, and a measurer takes a new one when its results may change (other fonts).
+    std::uint64_t revision() const { return revision_; }
+
+  protected:
+    TextMeasurer() = default;
+    TextMeasurer(const TextMeasurer&) {}
+    TextMeasurer& operator=(const TextMeasurer&) {
+        changed();
+        return *this;
+    }
+    void changed() { revision_ = nextRevision(); }
+
+  private:
+    static std::uint64_t nextRevision() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+    std::uint64_t revision_ = nextRevision();
 };
 
 }  // namespace engine::ui
