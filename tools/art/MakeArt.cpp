@@ -20,6 +20,7 @@
 #include "ArtCanvas.h"
 #include "GlobeView.h"
 #include "SvgDrawing.h"
+#include "TopicTables.h"
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/media/FontLibrary.h"
@@ -392,30 +393,22 @@ int main(int argc, char** argv) {
         std::printf("cards:\n");
         EmojiFont emoji;
         engine::FontLibrary fonts(engine::FontSource{kBoldFont, -1});
-        engine::Resources resources(assets);
-        // A card for every object of every family member and marker topic of the list of
-        // topics: the object's drawing, its own emoji, or its topic's.
-        const auto list = resources.json("File/Json/Topics");
-        if (!list)
-            throw std::runtime_error("no list of topics (File/Json/Topics)");
+        const engine::Resources resources(assets);
+        const TopicTables tables(resources);
         // The chooser's tile of every topic: its own emoji.
-        for (const engine::JsonValue topic : list->rootObject().require("Topics").asArray()) {
+        for (const engine::JsonValue topic : tables.topics()) {
             const engine::JsonObject t = topic.asObject();
             save(topicTile(emoji, std::string(t.require("emoji").asString())),
                  ui / "Tiles" / (std::string(t.require("code").asString()) + ".png"));
         }
-        for (const engine::JsonValue topic : list->rootObject().require("Topics").asArray()) {
-            const engine::JsonObject t = topic.asObject();
-            if (!t.contains("family") && !t.contains("markers"))
-                continue;
-            const std::string code(t.require("code").asString());
-            const std::string topicEmoji(t.require("emoji").asString());
-            const auto doc = resources.json("File/Json/" + code);
-            if (!doc)
-                throw std::runtime_error("no content table for " + code);
-            for (const engine::JsonValue entry : doc->rootObject().require(code + "s").asArray()) {
-                const engine::JsonObject o = entry.asObject();
-                const std::string key = o.require("index").asText();
+        // A card for every object of every topic with a content table: the object's drawing, its
+        // own emoji, or its topic's.
+        tables.forEachContentTopic([&](const ContentTopic& topic) {
+            const std::string& code = topic.code;
+            const std::string topicEmoji(topic.topic.require("emoji").asString());
+            for (const TopicEntry& entry : topic.entries) {
+                const engine::JsonObject& o = entry.object;
+                const std::string& key = entry.key;
                 const std::string name(o.require("ChineseName").asString());
                 const auto own = engine::optionalString(o, "emoji");
                 const auto drawing = engine::optionalString(o, "draw");
@@ -433,7 +426,7 @@ int main(int argc, char** argv) {
                 }
                 save(card(cropToInk(art), fonts, name), ui / "Cards" / code / (key + ".png"));
             }
-        }
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-art: %s\n", e.what());
         return 1;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ArtCanvas.h"
+#include "TopicTables.h"
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/media/FontLibrary.h"
@@ -50,27 +51,18 @@ int main(int argc, char** argv) {
     }
     const fs::path assets = argv[1], out = argv[2];
     try {
-        engine::Resources resources(assets);
+        const engine::Resources resources(assets);
+        const TopicTables tables(resources);
         engine::FontLibrary fonts(engine::FontSource{kFont, -1});
-        const auto list = resources.json("File/Json/Topics");
-        if (!list)
-            throw std::runtime_error("no list of topics (File/Json/Topics)");
         fs::create_directories(out);
-        for (const engine::JsonValue topic : list->rootObject().require("Topics").asArray()) {
-            const engine::JsonObject t = topic.asObject();
-            if (!t.contains("family") && !t.contains("markers"))
-                continue;
-            const std::string code(t.require("code").asString());
-            const std::string title(t.require("title").asObject().require("en").asString());
-            const auto doc = resources.json("File/Json/" + code);
-            if (!doc)
-                throw std::runtime_error("no content table for " + code);
+        tables.forEachContentTopic([&](const ContentTopic& topic) {
+            const std::string& code = topic.code;
+            const std::string title(
+                topic.topic.require("title").asObject().require("en").asString());
             std::vector<Card> cards;
-            for (const engine::JsonValue entry : doc->rootObject().require(code + "s").asArray()) {
-                const engine::JsonObject o = entry.asObject();
-                Card card{o.require("index").asText(),
-                          std::string(o.require("EnglishName").asString()),
-                          {}};
+            for (const TopicEntry& entry : topic.entries) {
+                Card card{
+                    entry.key, std::string(entry.object.require("EnglishName").asString()), {}};
                 const fs::path file = assets / "UI/Art/Cards" / code / (card.key + ".png");
                 auto picture = engine::loadPictureFile(file.string());
                 if (!picture)
@@ -97,7 +89,7 @@ int main(int argc, char** argv) {
             const fs::path file = out / (code + ".png");
             engine::savePng(c.toPicture(), file.string());
             std::printf("wrote %s\n", file.string().c_str());
-        }
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-sheets: %s\n", e.what());
         return 1;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "TopicTables.h"
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/media/PictureCodec.h"
@@ -54,14 +55,6 @@ std::string readFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// A JSON table of the assets, through the same reader the app uses.
-engine::JsonDocument assetTable(const engine::Resources& resources, const std::string& path) {
-    auto doc = resources.json(path);
-    if (!doc)
-        throw std::runtime_error("cannot read " + path);
-    return std::move(*doc);
 }
 
 class Earth {
@@ -160,19 +153,14 @@ int main(int argc, char** argv) {
         const auto refsText = readFile(argv[2]);
         const auto refs = engine::JsonDocument::parse(refsText, argv[2]);
         const engine::Resources resources(assets);
-        const auto list = assetTable(resources, "File/Json/Topics");
-        for (const engine::JsonValue& t : list.rootObject().require("Topics").asArray()) {
-            const engine::JsonObject topic = t.asObject();
-            if (!topic.contains("family") && !topic.contains("markers"))
-                continue;
-            const std::string code = engine::requireText(topic, "code");
-            const auto table = assetTable(resources, "File/Json/" + code);
+        TopicTables(resources).forEachContentTopic([&](const ContentTopic& topic) {
+            const std::string& code = topic.code;
             std::vector<Entry> entries;
             bool geographic = false;
-            for (const engine::JsonValue& v : table.rootObject().require(code + "s").asArray()) {
-                const engine::JsonObject o = v.asObject();
+            for (const TopicEntry& entry : topic.entries) {
+                const engine::JsonObject& o = entry.object;
                 Entry e;
-                e.key = engine::requireText(o, "index");
+                e.key = entry.key;
                 if (auto p = o.find("place")) {
                     e.place = e.card = latLon(*p);
                     e.hasPlace = true;
@@ -189,9 +177,7 @@ int main(int argc, char** argv) {
                 }
                 entries.push_back(e);
             }
-            const auto scale = topic.require(topic.contains("family") ? "family" : "markers")
-                                   .asObject()
-                                   .find("cardScale");
+            const auto scale = topic.settings.find("cardScale");
             const double cardScale = scale ? scale->asNumeric() : 1.0;
             const auto topicRefs = refs.rootObject().find(code);
             for (const Entry& e : entries) {
@@ -234,7 +220,7 @@ int main(int argc, char** argv) {
                         problems.push_back(code + ": the cards of " + entries[i].key + " and " +
                                            entries[j].key + " overlap");
                 }
-        }
+        });
     } catch (const std::exception& e) {
         problems.push_back(e.what());
     }
