@@ -6,8 +6,9 @@
 //   {"set": "<set>", "icon": "<icon>"}            an icon of a set (a one-colour set's
 //                                                 "colour" member paints it, default slate)
 //   {"made": "<who or what made it>", "licence": "<licence>"}   a drawing made for this project
-// The sets are installed into tools/art/node_modules on first use (git ignores it); the
-// drawings are committed, so building the cards needs no npm.
+// The sets are installed at their pinned versions (tools/npm-packages.js) into
+// tools/art/node_modules on first use (git ignores it); the drawings are committed, so building
+// the cards needs no npm.
 //
 //   tools/art/take-drawings.js           write the taken drawings and SOURCES.md
 //   tools/art/take-drawings.js --check   exit 1 when SOURCES.md or the list is out of date, or
@@ -15,30 +16,34 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { execFileSync } = require("child_process");
+const { pinnedNames, pinnedVersion, installedPinned, installPinned } = require("../npm-packages");
 
 const here = __dirname;
 const folder = path.join(here, "drawings");
 const listFile = path.join(here, "drawings.json");
 const sourcesFile = path.join(folder, "SOURCES.md");
-const VERSIONS = {
-  "game-icons": "1.2.4",
-  "openmoji": "1.2.29",
-  "fluent-emoji-flat": "1.2.6",
-};
 const DEFAULT_COLOUR = "#334155";
+const SET_SCOPE = "@iconify-json/";
+const KNOWN_SETS = pinnedNames().filter((n) => n.startsWith(SET_SCOPE)).map((n) => n.slice(SET_SCOPE.length));
 
-function iconSet(name) {
-  if (!VERSIONS[name]) throw new Error(`unknown icon set ${name} (known: ${Object.keys(VERSIONS)})`);
-  const dir = path.join(here, "node_modules", "@iconify-json", name);
-  const installed = fs.existsSync(dir) && require(path.join(dir, "package.json")).version;
-  if (installed !== VERSIONS[name]) {
-    execFileSync("npm", ["install", "--no-save", "--no-audit", "--no-fund", "--prefix", here,
-                         `@iconify-json/${name}@${VERSIONS[name]}`], { stdio: "inherit" });
-  }
-  const set = JSON.parse(fs.readFileSync(path.join(dir, "icons.json"), "utf8"));
-  set.info = JSON.parse(fs.readFileSync(path.join(dir, "info.json"), "utf8"));
-  return set;
+function setVersion(name) {
+  return pinnedVersion(SET_SCOPE + name);
+}
+
+function unknownSet(name) {
+  return KNOWN_SETS.includes(name) ? null : `unknown icon set ${name} (known: ${KNOWN_SETS})`;
+}
+
+// The named sets, installed where missing, by name.
+function iconSets(names) {
+  for (const name of names) if (unknownSet(name)) throw new Error(unknownSet(name));
+  const dirs = installPinned(here, names.map((name) => SET_SCOPE + name));
+  return Object.fromEntries(names.map((name) => {
+    const dir = dirs[SET_SCOPE + name];
+    const set = JSON.parse(fs.readFileSync(path.join(dir, "icons.json"), "utf8"));
+    set.info = JSON.parse(fs.readFileSync(path.join(dir, "info.json"), "utf8"));
+    return [name, set];
+  }));
 }
 
 function svgOf(set, iconName, colour) {
@@ -63,7 +68,7 @@ function sources(list, sets) {
     if (d.set) {
       const info = sets[d.set].info;
       return `| ${name}.svg | ${info.name}, icon \`${d.icon}\` (npm @iconify-json/${d.set} ` +
-             `${VERSIONS[d.set]}), by ${info.author.name} | ${info.license.title} |`;
+             `${setVersion(d.set)}), by ${info.author.name} | ${info.license.title} |`;
     }
     return `| ${name}.svg | ${d.made} | ${d.licence} |`;
   });
@@ -75,10 +80,10 @@ function sources(list, sets) {
 }
 
 function setInfo(name) {
-  // --check reads only what SOURCES.md needs, and works without the sets installed.
-  const dir = path.join(here, "node_modules", "@iconify-json", name);
-  if (fs.existsSync(dir)) return JSON.parse(fs.readFileSync(path.join(dir, "info.json"), "utf8"));
-  return null;
+  // --check reads only what SOURCES.md needs, and works without the sets installed; a set at
+  // another version than the pinned one counts as not installed.
+  const dir = installedPinned(here, SET_SCOPE + name);
+  return dir ? JSON.parse(fs.readFileSync(path.join(dir, "info.json"), "utf8")) : null;
 }
 
 // Every "draw" member of the ordinary topics' tables, as [CODE/key, name].
@@ -106,20 +111,24 @@ function main() {
   }
   for (const [where, name] of drawingsNamed())
     if (!list[name]) problems.push(`${where}: draws "${name}", which is not in drawings.json`);
-  const sets = {};
-  for (const d of Object.values(list)) {
-    if (!d.set || sets[d.set]) continue;
-    if (check) {
-      const info = setInfo(d.set);
-      if (!info) {
-        const text = fs.existsSync(sourcesFile) ? fs.readFileSync(sourcesFile, "utf8") : "";
-        if (!text.includes(`@iconify-json/${d.set} `)) problems.push(`SOURCES.md does not name ${d.set}`);
+  const setNames = [...new Set(Object.values(list).filter((d) => d.set).map((d) => d.set))];
+  let sets = {};
+  if (check) {
+    for (const name of setNames) {
+      if (unknownSet(name)) {
+        problems.push(unknownSet(name));
         continue;
       }
-      sets[d.set] = { info };
-    } else {
-      sets[d.set] = iconSet(d.set);
+      const info = setInfo(name);
+      if (!info) {
+        const text = fs.existsSync(sourcesFile) ? fs.readFileSync(sourcesFile, "utf8") : "";
+        if (!text.includes(`${SET_SCOPE}${name} `)) problems.push(`SOURCES.md does not name ${name}`);
+        continue;
+      }
+      sets[name] = { info };
     }
+  } else {
+    sets = iconSets(setNames);
   }
   if (!check) {
     for (const [name, d] of Object.entries(list))
@@ -137,4 +146,9 @@ function main() {
   console.log(`take-drawings: ${Object.keys(list).length} drawings${check ? " checked" : " written"}`);
 }
 
-main();
+try {
+  main();
+} catch (e) {
+  console.error(`take-drawings: ${e.message}`);
+  process.exit(1);
+}
