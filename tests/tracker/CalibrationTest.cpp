@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testsupport::runTool;
 using testsupport::ToolRun;
-constexpr auto run = &testsupport::runTool;
 
 class Calibration : public ::testing::Test {
   protected:
@@ -81,7 +81,7 @@ TEST_F(Calibration, FindsTheFocalLengthOfTheCameraThatTookTheBoardAndSkipsPictur
     ASSERT_TRUE(tracker::saveImage(dir_ / "no-board.png", tracker::drawGlobeRegion(art)));
     args.push_back(file("no-board.png"));
 
-    const ToolRun r = run(args);
+    const ToolRun r = runTool(args);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("skipped " + file("no-board.png") + ": no 9x6 board found"),
               std::string::npos)
@@ -135,7 +135,7 @@ TEST_F(Calibration, RefusesWhatCannotCalibrate) {
          1},
     };
     for (const Case& c : cases) {
-        const ToolRun r = run(c.args);
+        const ToolRun r = runTool(c.args);
         EXPECT_EQ(r.code, c.code) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
@@ -147,7 +147,7 @@ TEST_F(Calibration, PrintsTheBoardOnEitherPaper) {
     for (const auto& [paper, box] : {std::pair{"a4", "/MediaBox [ 0 0 595.275591 841.889764 ]"},
                                      std::pair{"letter", "/MediaBox [ 0 0 612 792 ]"}}) {
         const std::string pdf = file(std::string("board-") + paper + ".pdf");
-        const ToolRun r = run({"calibrate", "--print-board", pdf, "--paper", paper});
+        const ToolRun r = runTool({"calibrate", "--print-board", pdf, "--paper", paper});
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out, "wrote " + pdf + "\n");
         std::ifstream in(pdf, std::ios::binary);

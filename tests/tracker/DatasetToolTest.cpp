@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testsupport::runTool;
 using testsupport::ToolRun;
-constexpr auto run = &testsupport::runTool;
 
 class DatasetTool : public ::testing::Test {
   protected:
@@ -81,7 +81,7 @@ TEST_F(DatasetTool, BadArgumentsGiveClearErrors) {
             joined += a + " ";
         }
         SCOPED_TRACE(joined);
-        const ToolRun r = run(c.args);
+        const ToolRun r = runTool(c.args);
         EXPECT_NE(r.code, 0);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
@@ -89,8 +89,8 @@ TEST_F(DatasetTool, BadArgumentsGiveClearErrors) {
 
 TEST_F(DatasetTool, BuildsRatesAndPrints) {
     const fs::path xml = dir_ / "out" / "Pair.xml";
-    const ToolRun built = run({"build", "--output", xml.string(), "--width", "0.08", "--views",
-                               "16", picture("1.jpg"), "second=" + picture("2.jpg") + "@0.1"});
+    const ToolRun built = runTool({"build", "--output", xml.string(), "--width", "0.08", "--views",
+                                   "16", picture("1.jpg"), "second=" + picture("2.jpg") + "@0.1"});
     ASSERT_EQ(built.code, 0) << built.err;
     EXPECT_NE(built.err.find("2/2"), std::string::npos) << "progress is shown: " << built.err;
     const auto dataset = tracker::Dataset::load(xml);
@@ -99,28 +99,28 @@ TEST_F(DatasetTool, BuildsRatesAndPrints) {
     EXPECT_DOUBLE_EQ(dataset->targets()[0].widthMetres, 0.08);
     EXPECT_DOUBLE_EQ(dataset->targets()[1].widthMetres, 0.1);
 
-    const ToolRun rated = run({"rate", xml.string()});
+    const ToolRun rated = runTool({"rate", xml.string()});
     EXPECT_EQ(rated.code, 0);
     EXPECT_NE(rated.out.find("second"), std::string::npos);
     EXPECT_EQ(rated.err.find("warning"), std::string::npos) << rated.err;
 
     // A plain picture is rated down and warned about; --min-stars turns that into failure.
-    const ToolRun plain =
-        run({"rate", "--views", "8", "--min-stars", "3", picture("plain.png"), picture("1.jpg")});
+    const ToolRun plain = runTool(
+        {"rate", "--views", "8", "--min-stars", "3", picture("plain.png"), picture("1.jpg")});
     EXPECT_EQ(plain.code, 1);
     EXPECT_NE(plain.err.find("warning: target 'plain' is weak (0 stars)"), std::string::npos)
         << plain.err;
     EXPECT_EQ(plain.err.find("target '1'"), std::string::npos) << plain.err;
 
     const ToolRun png =
-        run({"sheet", xml.string(), "--pictures", (dir_ / "pictures").string(), "--output",
-             (dir_ / "sheet.png").string(), "--dpi", "100", "--paper", "letter"});
+        runTool({"sheet", xml.string(), "--pictures", (dir_ / "pictures").string(), "--output",
+                 (dir_ / "sheet.png").string(), "--dpi", "100", "--paper", "letter"});
     ASSERT_EQ(png.code, 1) << "the second target's picture is named 2.jpg, not second.*";
     EXPECT_NE(png.err.find("no picture for target 'second'"), std::string::npos);
     fs::copy_file(dir_ / "pictures" / "2.jpg", dir_ / "pictures" / "second.jpg");
     const ToolRun png2 =
-        run({"sheet", xml.string(), "--pictures", (dir_ / "pictures").string(), "--output",
-             (dir_ / "sheet.png").string(), "--dpi", "100", "--paper", "letter"});
+        runTool({"sheet", xml.string(), "--pictures", (dir_ / "pictures").string(), "--output",
+                 (dir_ / "sheet.png").string(), "--dpi", "100", "--paper", "letter"});
     ASSERT_EQ(png2.code, 0) << png2.err;
     const auto page = tracker::loadImage(dir_ / "sheet.png");
     ASSERT_TRUE(page);
@@ -133,13 +133,13 @@ TEST_F(DatasetTool, BuildsRatesAndPrints) {
 // target at its physical size.
 TEST_F(DatasetTool, PdfSheetPlacesTargetsAtPhysicalSize) {
     const fs::path xml = dir_ / "Pair.xml";
-    ASSERT_EQ(run({"build", "--output", xml.string(), "--views", "8",
-                   "1=" + picture("1.jpg") + "@0.08", "2=" + picture("2.jpg") + "@0.15"})
+    ASSERT_EQ(runTool({"build", "--output", xml.string(), "--views", "8",
+                       "1=" + picture("1.jpg") + "@0.08", "2=" + picture("2.jpg") + "@0.15"})
                   .code,
               0);
     const fs::path pdf = dir_ / "sheet.pdf";
-    const ToolRun r = run({"sheet", xml.string(), "--pictures", (dir_ / "pictures").string(),
-                           "--output", pdf.string()});
+    const ToolRun r = runTool({"sheet", xml.string(), "--pictures", (dir_ / "pictures").string(),
+                               "--output", pdf.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream in(pdf, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -170,12 +170,12 @@ TEST_F(DatasetTool, PdfSheetPlacesTargetsAtPhysicalSize) {
               std::string::npos);
 
     // A target wider than the page cannot be printed.
-    ASSERT_EQ(
-        run({"build", "--output", xml.string(), "--views", "8", "1=" + picture("1.jpg") + "@0.3"})
-            .code,
-        0);
-    const ToolRun tooWide = run({"sheet", xml.string(), "--pictures", (dir_ / "pictures").string(),
-                                 "--output", pdf.string()});
+    ASSERT_EQ(runTool({"build", "--output", xml.string(), "--views", "8",
+                       "1=" + picture("1.jpg") + "@0.3"})
+                  .code,
+              0);
+    const ToolRun tooWide = runTool({"sheet", xml.string(), "--pictures",
+                                     (dir_ / "pictures").string(), "--output", pdf.string()});
     EXPECT_EQ(tooWide.code, 1);
     EXPECT_NE(tooWide.err.find("does not fit on the page"), std::string::npos);
 }

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 
 #include "DatasetTool.h"
 #include "GlobePrint.h"
+#include "PdfPageCount.h"
 #include "Scenes.h"
 #include "tracker/ImageIo.h"
 #include "tracker/ImageTracker.h"
@@ -37,15 +36,7 @@ bool insidePolygon(const std::vector<PointMm>& polygon, PointMm p) {
     return inside;
 }
 
-int pdfPageCount(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    const std::regex page(R"(/Type\s*/Page[^s])");
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(s.begin(), s.end(), page), std::sregex_iterator()));
-}
+using testsupport::pdfPageCount;
 
 TEST(GlobePrintTest, EveryPlaceLandsOnExactlyOnePieceAndTabsStayOutside) {
     for (int count : {12, 16}) {

@@ -1,26 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 
+#include "PdfPageCount.h"
 #include "PdfPages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Page objects of a PDF ("/Type /Page", not the "/Pages" tree).
-int pdfPageCount(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    const std::regex page(R"(/Type\s*/Page[^s])");
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(s.begin(), s.end(), page), std::sregex_iterator()));
-}
+using testsupport::pdfPageCount;
 
 TEST(PdfPagesTest, WritesTheDrawnPagesAndReportsAnUnwritableFile) {
     const fs::path path = fs::path(::testing::TempDir()) / "pdf-pages-test.pdf";

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 const std::string kDataset = GLOBELENS_ASSETS_DIR "/Tracking/Quorvane.xml";
 
+using testsupport::runTool;
 using testsupport::ToolRun;
-constexpr auto run = &testsupport::runTool;
 
 std::vector<cv::FileStorage> jsonLines(const std::string& text) {
     std::vector<cv::FileStorage> lines;
@@ -82,7 +82,7 @@ TEST_F(TrackVerb, PrintsTheFoundTargetAndItsCornersFrameByFrame) {
     }
     writer.release();
 
-    const ToolRun r = run({"track", kDataset, clip.string()});
+    const ToolRun r = runTool({"track", kDataset, clip.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     auto lines = jsonLines(r.out);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kFrames + 1));
@@ -134,8 +134,8 @@ TEST_F(TrackVerb, ShowsEachPictureForTheRepeatCountAndRefusesBadInput) {
     fs::create_directories(dir_ / "folder");
     ASSERT_TRUE(tracker::saveImage(dir_ / "folder" / "a.png", camera_->render(0).image));
     ASSERT_TRUE(tracker::saveImage(dir_ / "folder" / "b.png", camera_->render(11).image));
-    const ToolRun r = run({"track", kDataset, "--repeat", "2", "--fov", "60",
-                           (dir_ / "seen.png").string(), (dir_ / "folder").string()});
+    const ToolRun r = runTool({"track", kDataset, "--repeat", "2", "--fov", "60",
+                               (dir_ / "seen.png").string(), (dir_ / "folder").string()});
     ASSERT_EQ(r.code, 0) << r.err;
     auto lines = jsonLines(r.out);
     ASSERT_EQ(lines.size(), 7u);
@@ -178,7 +178,7 @@ TEST_F(TrackVerb, ShowsEachPictureForTheRepeatCountAndRefusesBadInput) {
          2},
     };
     for (const Case& c : cases) {
-        const ToolRun bad = run(c.args);
+        const ToolRun bad = runTool(c.args);
         EXPECT_EQ(bad.code, c.code) << c.message;
         EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
         EXPECT_EQ(bad.out, "") << c.message;

@@ -17,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUsageError = 2;
-constexpr int kFailure = 1;
 // Fewer views leave the focal length poorly held by the fit.
 constexpr std::size_t kMinViews = 5;
 // Above this the pictures or the board (blurred, bent, wrong size given) are suspect.

@@ -24,9 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUsageError = 2;
-constexpr int kFailure = 1;
-
 const char* const kUsage =
     "usage: globelens-dataset <command> [options]\n"
     "\n"

@@ -15,8 +15,6 @@ namespace tracker {
 
 namespace {
 
-constexpr double kPointsPerMm = 72.0 / 25.4;
-
 // Writers alive; cairo's font caches are dropped when the last one goes.
 int gLiveWriters = 0;
 

@@ -12,6 +12,9 @@
 
 namespace tracker {
 
+// PDF user space is in points, 72 to the inch.
+inline constexpr double kPointsPerMm = 72.0 / 25.4;
+
 struct PaperSize {
     double widthMm = 210.0;
     double heightMm = 297.0;

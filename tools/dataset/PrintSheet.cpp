@@ -6,12 +6,12 @@
 #include <opencv2/imgproc.hpp>
 #include <sstream>
 
+#include "PdfPages.h"
 #include "tracker/ImageIo.h"
 
 namespace tracker {
 namespace {
 
-constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kScaleBarMm = 50.0;
 constexpr double kTitleMm = 14.0;
 

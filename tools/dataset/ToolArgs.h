@@ -8,6 +8,10 @@
 
 namespace tracker {
 
+// What a verb returns when it fails, and for arguments it cannot use.
+inline constexpr int kFailure = 1;
+inline constexpr int kUsageError = 2;
+
 // A verb's arguments: "--key value" pairs and the positional rest.
 struct ToolArgs {
     std::vector<std::string> positional;

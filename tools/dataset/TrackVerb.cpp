@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUsageError = 2;
-constexpr int kFailure = 1;
 // Pictures have no frame rate; they are shown as a camera would deliver them.
 constexpr double kPictureFps = 30.0;
 

@@ -23,13 +23,13 @@ using namespace globelens;
 
 namespace {
 
-struct Probe : engine::Tracked {
-    explicit Probe(std::vector<std::string>& trace, std::string name)
+struct Receiver : engine::Tracked {
+    explicit Receiver(std::vector<std::string>& trace, std::string name)
         : trace(trace), name(std::move(name)) {}
     std::vector<std::string>& trace;
     std::string name;
     void Handle(Notice&) { trace.push_back(name); }
-    NoticeDelegate h() { return NoticeDelegate::of<&Probe::Handle>(this); }
+    NoticeDelegate h() { return NoticeDelegate::of<&Receiver::Handle>(this); }
 };
 
 struct NoticeCenterOutOfMemory : Fresh {
@@ -66,8 +66,8 @@ struct NoticeCenterOutOfMemory : Fresh {
 };
 
 TEST_F(NoticeCenterOutOfMemory, FailedRegistrationsLeaveTheBusAsItWas) {
-    Probe a(trace, "a");
-    Probe b(trace, "b");
+    Receiver a(trace, "a");
+    Receiver b(trace, "b");
     // Four make a key's first list full.
     for (int i = 0; i < 4; ++i)
         nc().AddEventListenter(1200, 4, a.h());

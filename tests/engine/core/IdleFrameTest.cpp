@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Host : engine::Component {};
+struct IdleHost : engine::Component {};
 
 engine::Routine waiting(engine::WaitAwaiter wait) {
     co_await wait;
@@ -27,33 +27,33 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 TEST(IdleFrame, TheNextWorkIsTheSoonestWaitOrAskedWake) {
     struct Case {
         const char* what;
-        std::function<void(engine::Engine&, Host&)> arrange;
+        std::function<void(engine::Engine&, IdleHost&)> arrange;
         double expected;
     };
     const Case cases[] = {
-        {"nothing waits", [](engine::Engine&, Host&) {}, kNever},
+        {"nothing waits", [](engine::Engine&, IdleHost&) {}, kNever},
         {"a routine waits 2 s",
-         [](engine::Engine&, Host& h) { h.startRoutine(waiting(engine::seconds(2))); }, 2.0},
+         [](engine::Engine&, IdleHost& h) { h.startRoutine(waiting(engine::seconds(2))); }, 2.0},
         {"the soonest of two timed waits",
-         [](engine::Engine&, Host& h) {
+         [](engine::Engine&, IdleHost& h) {
              h.startRoutine(waiting(engine::seconds(3)));
              h.startRoutine(waiting(engine::seconds(0.5)));
          },
          0.5},
         {"a routine waits for the next frame",
-         [](engine::Engine&, Host& h) { h.startRoutine(everyFrame()); }, 0.0},
+         [](engine::Engine&, IdleHost& h) { h.startRoutine(everyFrame()); }, 0.0},
         {"a routine waits for a condition",
-         [](engine::Engine&, Host& h) {
+         [](engine::Engine&, IdleHost& h) {
              h.startRoutine(waiting(engine::until([] { return false; })));
          },
          0.0},
         {"a finger is down",
-         [](engine::Engine& e, Host&) {
+         [](engine::Engine& e, IdleHost&) {
              e.input().queueTouch(0, engine::TouchPhase::Began, {10, 10});
          },
          0.0},
         {"a scene is loading",
-         [](engine::Engine& e, Host&) {
+         [](engine::Engine& e, IdleHost&) {
              e.scenes().add(
                  "Next", [](engine::Scene&) {}, [](int) { return 0.5f; });
              e.loadSceneAsync("Next");
@@ -63,7 +63,7 @@ TEST(IdleFrame, TheNextWorkIsTheSoonestWaitOrAskedWake) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::Engine eng;
-        auto& host = eng.createNode("host").addComponent<Host>();
+        auto& host = eng.createNode("host").addComponent<IdleHost>();
         eng.step();
         c.arrange(eng, host);
         eng.step();

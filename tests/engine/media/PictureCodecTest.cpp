@@ -114,7 +114,7 @@ TEST(PictureCodec, EncodingRefusesWhatItCannotWrite) {
 
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
+std::vector<std::uint8_t> fileBytes(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
@@ -158,19 +158,20 @@ struct HostilePicture {
 // and JPEG headers that declare sizes nothing should allocate for or no pixels at all.
 TEST(PictureCodec, OnlyPngAndJpegOfASaneSizeDecode) {
     const HostilePicture cases[] = {
-        {"Pnm", bytesOf("P6\n99999 99999\n255\n"), "neither PNG nor JPEG"},
-        {"Xcf", bytesOf("gimp xcf file\0\0\0\x7f\xff\0\0\x7f\xff\0\0\0\0"), "neither PNG nor JPEG"},
-        {"Svg", bytesOf("<svg xmlns='http://www.w3.org/2000/svg' width='9e9' height='9e9'/>"),
+        {"Pnm", fileBytes("P6\n99999 99999\n255\n"), "neither PNG nor JPEG"},
+        {"Xcf", fileBytes("gimp xcf file\0\0\0\x7f\xff\0\0\x7f\xff\0\0\0\0"),
          "neither PNG nor JPEG"},
-        {"Bmp", bytesOf("BM\x36\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\xff\xff\0\0"),
+        {"Svg", fileBytes("<svg xmlns='http://www.w3.org/2000/svg' width='9e9' height='9e9'/>"),
+         "neither PNG nor JPEG"},
+        {"Bmp", fileBytes("BM\x36\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\xff\xff\0\0"),
          "neither PNG nor JPEG"},
         {"PngAboveTheLimit", pngHeader(8193, 1), "8193x1, above the limit of 8192x8192"},
         {"PngHuge", pngHeader(0x7fffffff, 0x7fffffff), "above the limit"},
         {"PngEmpty", pngHeader(0, 0), "the picture is empty (0x0)"},
         {"JpegAboveTheLimit", jpegDeclaring(65000, 65000), "65000x65000, above the limit"},
         {"JpegWithoutHeight", jpegDeclaring(8, 0), "the picture is empty (8x0)"},
-        {"JpegWithoutFrame", bytesOf("\xff\xd8\xff\xd9"), "a JPEG without a frame header"},
-        {"PngWithoutHeader", bytesOf("\x89PNG\r\n\x1a\n"), "a PNG without its header"},
+        {"JpegWithoutFrame", fileBytes("\xff\xd8\xff\xd9"), "a JPEG without a frame header"},
+        {"PngWithoutHeader", fileBytes("\x89PNG\r\n\x1a\n"), "a PNG without its header"},
     };
     engine::ScopedLogCapture log;
     for (const auto& c : cases) {

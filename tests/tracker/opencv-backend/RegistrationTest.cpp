@@ -28,7 +28,7 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr double kWidth = 0.12;  // printed width of the target, metres
+constexpr double kPrintedWidth = 0.12;  // printed width of the target, metres
 
 struct Held {
     const char* name;
@@ -63,7 +63,7 @@ class Registration : public ::testing::TestWithParam<Held> {
         picture_ = new tracker::Image(tracker::drawGlobeRegion(art));
         tracker::BuildOptions options;
         options.analysisWidth = 400;
-        auto dataset = tracker::buildDataset("Globe", {{"1", *picture_, kWidth}}, options);
+        auto dataset = tracker::buildDataset("Globe", {{"1", *picture_, kPrintedWidth}}, options);
         ASSERT_TRUE(dataset);
         ASSERT_TRUE(dataset->save((folder_->path() / "Globe.xml").string()));
     }
@@ -79,7 +79,7 @@ class Registration : public ::testing::TestWithParam<Held> {
         // A calibrated camera: focal lengths a little apart, principal point off the centre.
         cam.intrinsics = tracker::Intrinsics{560.0, 555.0, 331.0, 229.5, 0, 0, {}};
         synthetic = std::make_shared<tracker::SyntheticCamera>(cam);
-        synthetic->addTarget(*picture_, kWidth, [p = pose](std::uint64_t) { return p; });
+        synthetic->addTarget(*picture_, kPrintedWidth, [p = pose](std::uint64_t) { return p; });
         auto backend = std::make_shared<tracker::OpenCvBackend>(synthetic);
         auto ar = std::make_shared<tracker::ArEngine>(backend);
         eng.addSystem(ar);
@@ -103,7 +103,8 @@ class Registration : public ::testing::TestWithParam<Held> {
     // The target picture's corners, top-left first clockwise, in target metres (y down) and
     // in the target node's frame (picture top along +z, face along +y).
     static std::array<std::array<double, 2>, 4> pictureCorners() {
-        const double w = kWidth * 0.5, h = kWidth * picture_->height() / picture_->width() * 0.5;
+        const double w = kPrintedWidth * 0.5,
+                     h = kPrintedWidth * picture_->height() / picture_->width() * 0.5;
         return {{{-w, -h}, {w, -h}, {w, h}, {-w, h}}};
     }
     // Where the screen shows a picture point of the camera (pixel centres at whole numbers).
