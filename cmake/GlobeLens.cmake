@@ -160,13 +160,14 @@ function(globelens_precompile)
   endforeach()
 endfunction()
 
-# Unity batches: each target's sources compiled eight to a unit. Most of a debug compile is
-# the fixed cost of a unit (loading the precompiled header, parsing our own headers, emitting
-# the same inline functions again), so a clean build takes about half the time; editing one
-# file recompiles its batch. Names local to a file must therefore differ within a library
-# (a clash is a redefinition error, never silent), and tools/check-units.sh compiles every
-# file on its own so that a missing include cannot hide behind a neighbour.
-option(GLOBELENS_UNITY "Compile the production libraries in unity batches" ON)
+# Unity batches: the sources of each target below the given folders, compiled eight to a
+# unit. Most of a debug compile is a unit's fixed cost (loading the precompiled header, parsing
+# our own headers, emitting the same inline functions again), so a clean build takes well under
+# half the time; editing one file recompiles its batch. Names local to a file must therefore
+# differ within a target (a clash is a redefinition error, never silent), and
+# tools/check-units.py compiles every file on its own so that a missing include cannot hide
+# behind a neighbour.
+option(GLOBELENS_UNITY "Compile in unity batches" ON)
 function(globelens_unity)
   if(NOT GLOBELENS_UNITY)
     return()
