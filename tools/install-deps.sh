@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, run and test.
+# Installs every Debian package the project needs to build, run and test, and the ones named
+# as arguments (tools/install-fuzz-deps.sh names the fuzzers').
 # Idempotent: packages already present are skipped, and the package lists are
 # refreshed only when something has to be installed.
+#
+#   tools/install-deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -17,6 +20,7 @@ packages=(
   fonts-noto-cjk fonts-noto-core fonts-noto-color-emoji xplanet-images xplanet
   espeak-ng sox libsox-fmt-all
   xvfb xauth
+  "$@"
 )
 
 missing=()
