@@ -27,17 +27,31 @@ struct Board {
     int rows = 0;
 };
 
-std::optional<Board> parseBoard(const std::string& text) {
-    const auto x = text.find_first_of("xX");
-    if (x == std::string::npos) {
+// --board COLSxROWS; a bad one is said on `err`.
+std::optional<Board> parseBoard(const std::string& text, std::ostream& err) {
+    if (const auto x = text.find_first_of("xX"); x != std::string::npos) {
+        const auto columns = parseWholeNumber(text.substr(0, x));
+        const auto rows = parseWholeNumber(text.substr(x + 1));
+        if (columns && rows && *columns >= 2 && *rows >= 2 && *columns <= 40 && *rows <= 40) {
+            return Board{*columns, *rows};
+        }
+    }
+    err << "globelens-dataset: --board is the inner corners across and down, such as 9x6 "
+           "(2 to 40 each), not '"
+        << text << "'\n";
+    return std::nullopt;
+}
+
+// --square METRES; a bad one is said on `err`.
+std::optional<double> parseSquare(const std::string& text, std::ostream& err) {
+    const auto square = parseNumber(text);
+    if (!square || *square <= 0.0 || *square > 1.0) {
+        err << "globelens-dataset: --square is the side of a square in metres (0 < side <= 1), "
+               "not '"
+            << text << "'\n";
         return std::nullopt;
     }
-    const auto columns = parseWholeNumber(text.substr(0, x));
-    const auto rows = parseWholeNumber(text.substr(x + 1));
-    if (!columns || !rows || *columns < 2 || *rows < 2 || *columns > 40 || *rows > 40) {
-        return std::nullopt;
-    }
-    return Board{*columns, *rows};
+    return square;
 }
 
 // The board's inner corners found in a grey picture, refined to sub-pixel positions.
@@ -75,22 +89,16 @@ int printBoard(const ToolArgs& o, std::ostream& out, std::ostream& err) {
     }
     Board board{9, 6};
     if (const auto text = o.value("--board")) {
-        const auto given = parseBoard(*text);
+        const auto given = parseBoard(*text, err);
         if (!given) {
-            err << "globelens-dataset: --board is the inner corners across and down, such as 9x6 "
-                   "(2 to 40 each), not '"
-                << *text << "'\n";
             return kUsageError;
         }
         board = *given;
     }
     double square = 0.025;
     if (const auto text = o.value("--square")) {
-        const auto given = parseNumber(*text);
-        if (!given || *given <= 0.0 || *given > 1.0) {
-            err << "globelens-dataset: --square is the side of a square in metres (0 < side <= "
-                   "1), not '"
-                << *text << "'\n";
+        const auto given = parseSquare(*text, err);
+        if (!given) {
             return kUsageError;
         }
         square = *given;
@@ -118,18 +126,12 @@ int calibrate(const ToolArgs& o, std::ostream& out, std::ostream& err) {
                "--output FILE.json\n";
         return kUsageError;
     }
-    const auto board = parseBoard(*boardText);
+    const auto board = parseBoard(*boardText, err);
     if (!board) {
-        err << "globelens-dataset: --board is the inner corners across and down, such as 9x6 "
-               "(2 to 40 each), not '"
-            << *boardText << "'\n";
         return kUsageError;
     }
-    const auto square = parseNumber(*squareText);
-    if (!square || *square <= 0.0 || *square > 1.0) {
-        err << "globelens-dataset: --square is the side of a square in metres (0 < side <= 1), "
-               "not '"
-            << *squareText << "'\n";
+    const auto square = parseSquare(*squareText, err);
+    if (!square) {
         return kUsageError;
     }
     if (fs::path(*output).extension() != ".json") {

@@ -37,6 +37,24 @@ void tracePolygon(cairo_t* cr, const std::vector<PointMm>& points) {
     cairo_close_path(cr);
 }
 
+// Fills and outlines (dashed when `dashMm` > 0) the traced path, then clears it.
+void paintPath(cairo_t* cr, std::optional<Rgb> fill, std::optional<Rgb> stroke, double strokeMm,
+               double dashMm) {
+    if (fill) {
+        setColour(cr, *fill);
+        cairo_fill_preserve(cr);
+    }
+    if (stroke) {
+        setColour(cr, *stroke);
+        cairo_set_line_width(cr, strokeMm);
+        if (dashMm > 0.0) {
+            cairo_set_dash(cr, &dashMm, 1, 0.0);
+        }
+        cairo_stroke(cr);
+    }
+    cairo_new_path(cr);
+}
+
 }  // namespace
 
 std::optional<PaperSize> paperSize(std::string_view name) {
@@ -168,19 +186,7 @@ void PdfPages::polygon(const std::vector<PointMm>& points, std::optional<Rgb> fi
     cairo_t* cr = cairo_->cr;
     cairo_save(cr);
     tracePolygon(cr, points);
-    if (fill) {
-        setColour(cr, *fill);
-        cairo_fill_preserve(cr);
-    }
-    if (stroke) {
-        setColour(cr, *stroke);
-        cairo_set_line_width(cr, strokeMm);
-        if (dashMm > 0.0) {
-            cairo_set_dash(cr, &dashMm, 1, 0.0);
-        }
-        cairo_stroke(cr);
-    }
-    cairo_new_path(cr);
+    paintPath(cr, fill, stroke, strokeMm, dashMm);
     cairo_restore(cr);
 }
 
@@ -190,16 +196,7 @@ void PdfPages::circle(PointMm centre, double radiusMm, std::optional<Rgb> fill,
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_arc(cr, centre[0], centre[1], radiusMm, 0.0, 2.0 * std::numbers::pi);
-    if (fill) {
-        setColour(cr, *fill);
-        cairo_fill_preserve(cr);
-    }
-    if (stroke) {
-        setColour(cr, *stroke);
-        cairo_set_line_width(cr, strokeMm);
-        cairo_stroke(cr);
-    }
-    cairo_new_path(cr);
+    paintPath(cr, fill, stroke, strokeMm, 0.0);
     cairo_restore(cr);
 }
 
