@@ -6,6 +6,7 @@
 #include "common/GlobeVariant.h"
 #include "common/NormalVector.h"
 #include "common/PlayAni.h"
+#include "common/ShowStand.h"
 #include "common/TopicAreas.h"
 #include "common/TopicImageCheck.h"
 #include "common/TopicObj.h"
@@ -54,6 +55,9 @@ void registerTopicComponents(ComponentFactory& factory) {
     factory.add<PlayAni>("PlayAni")
         .field("IdleAniList", &ClipLists::IdleAniList)
         .field("CallAniList", &ClipLists::CallAniList);
+    factory.add<ShowStand>("ShowStand")
+        .field("ClearOf", &ShowStand::ClearOf)
+        .field("Gap", &ShowStand::Gap);
     factory.add<GlobeVariant>("GlobeVariant")
         .field("Earth", &GlobeVariant::Earth)
         .field("FirstTarget", &GlobeVariant::FirstTarget)

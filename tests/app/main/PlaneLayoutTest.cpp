@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -18,7 +19,10 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/platform/HeadlessFrontEnd.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/MeshRenderer.h"
 #include "engine/ui/WidgetOverlap.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/WeatherStandIn.h"
@@ -44,6 +48,67 @@ const Allowed kAllowed[] = {
      "the photo preview can be zoomed and panned under its buttons, as in a picture viewer"},
     {R"(Tip(|Text)\+.*)", "the two-second tip shows over whatever page is there"},
 };
+
+// Widgets meant to show over a topic's shown object.
+const Allowed kOverObjects[] = {
+    {R"([A-Z]{2}(PhotoImage|ShareBtn[12]?(|Label)))",
+     "the photo preview is a picture of the screen, object and all, shown over it"},
+    {R"(Tip(|Text))", "the two-second tip shows over whatever page is there"},
+};
+
+bool allowedOverObject(const engine::Node& widget) {
+    for (const Allowed& e : kOverObjects)
+        if (std::regex_match(widget.name(), std::regex(e.names)))
+            return true;
+    return false;
+}
+
+// A topic's shown object (a shown child of its <CODE>ARObjs) and where the main camera draws
+// it: the screen rectangle round its renderers' bounds.
+struct ShownObject {
+    const engine::Node* node = nullptr;
+    engine::ui::Rect screen;
+};
+
+std::vector<ShownObject> shownObjects(engine::Engine& eng) {
+    std::vector<ShownObject> found;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return found;
+    const auto visit = [&](auto& self, const engine::Node& node) -> void {
+        if (!node.activeInHierarchy())
+            return;
+        const std::string& name = node.name();
+        if (name.size() != 8 || name.compare(2, 6, "ARObjs") != 0) {
+            for (std::size_t i = 0; i < node.childCount(); ++i)
+                self(self, node.child(i));
+            return;
+        }
+        for (std::size_t i = 0; i < node.childCount(); ++i) {
+            const engine::Node& object = node.child(i);
+            bool any = false;
+            engine::Vec2 lo, hi;
+            for (const auto* mesh : object.getComponentsInChildren<engine::MeshRenderer>()) {
+                if (!mesh->isActiveAndEnabled() || mesh->material().color.a <= 0)
+                    continue;
+                const engine::Bounds b = mesh->worldBounds();
+                for (int c = 0; c < 8; ++c) {
+                    const engine::Vec3 p = camera->worldToScreenPoint(b.corner(c));
+                    const engine::Vec2 q{p.x, p.y};
+                    lo = any ? engine::Vec2{std::min(lo.x, q.x), std::min(lo.y, q.y)} : q;
+                    hi = any ? engine::Vec2{std::max(hi.x, q.x), std::max(hi.y, q.y)} : q;
+                    any = true;
+                }
+            }
+            if (any)
+                found.push_back({&object, engine::ui::Rect::fromCorners(lo, hi)});
+        }
+    };
+    for (engine::Scene* scene : eng.loadedScenes())
+        for (const engine::Node* root : scene->roots())
+            visit(visit, *root);
+    return found;
+}
 
 bool allowed(const engine::Node& a, const engine::Node& b) {
     for (const Allowed& e : kAllowed) {
@@ -91,14 +156,29 @@ struct PlaneLayout : ::testing::TestWithParam<Size>, ScriptedApp {
         }
     }
 
-    // The page on the screen now, named for the failure message.
+    // The page on the screen now, named for the failure message. A shown object is not a
+    // widget, but a widget over it hides part of it just the same.
     void look(const std::string& page) {
-        for (const auto& o : engine::ui::overlappingWidgets(app->engine())) {
+        engine::Engine& eng = app->engine();
+        for (const auto& o : engine::ui::overlappingWidgets(eng)) {
             if (allowed(*o.first, *o.second))
                 continue;
             ADD_FAILURE() << page << ": " << o.first->name() << " and " << o.second->name()
                           << " overlap at " << describe(o.overlap);
         }
+        const engine::Vec2 screen = eng.input().screenSize();
+        for (const ShownObject& object : shownObjects(eng))
+            for (const engine::ui::ShownWidget& w : engine::ui::shownWidgets(eng)) {
+                const engine::ui::Rect o = object.screen.intersect(w.screen);
+                const bool wholeScreen =
+                    w.screen.width() >= screen.x - 0.5f && w.screen.height() >= screen.y - 0.5f;
+                if (o.width() <= 0.5f || o.height() <= 0.5f || wholeScreen ||
+                    allowedOverObject(*w.node))
+                    continue;
+                ADD_FAILURE() << page << ": the object " << object.node->name() << " at "
+                              << describe(object.screen) << " and " << w.node->name()
+                              << " overlap at " << describe(o);
+            }
     }
 
     // A topic object that can be tapped on the floating globe.

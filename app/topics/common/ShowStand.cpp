@@ -1,0 +1,118 @@
+#include "common/ShowStand.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetOverlap.h"
+
+namespace globelens {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using engine::ui::Rect;
+
+// Where the camera draws the node's renderers: the screen rectangle round their bounds.
+std::optional<Rect> drawnRect(const engine::Node& node, const engine::Camera& camera) {
+    std::optional<Rect> out;
+    for (const auto* mesh : node.getComponentsInChildren<engine::MeshRenderer>()) {
+        if (!mesh->isActiveAndEnabled() || mesh->material().color.a <= 0)
+            continue;
+        const engine::Bounds b = mesh->worldBounds();
+        for (int c = 0; c < 8; ++c) {
+            const Vec3 p = camera.worldToScreenPoint(b.corner(c));
+            const Vec2 q{p.x, p.y};
+            out =
+                out ? Rect::fromCorners({std::min(out->min.x, q.x), std::min(out->min.y, q.y)},
+                                        {std::max(out->max().x, q.x), std::max(out->max().y, q.y)})
+                    : Rect{q, {0, 0}};
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void ShowStand::onLateUpdate() {
+    engine::Node* shown = nullptr;
+    for (std::size_t i = 0; i < node().childCount() && !shown; ++i)
+        if (node().child(i).activeSelf())
+            shown = &node().child(i);
+    if (!shown) {
+        fitted_ = nullptr;
+        return;
+    }
+    std::vector<Rect> cards;
+    float perUnit = 0;
+    for (const engine::ui::ShownWidget& w : engine::ui::shownWidgets(engine())) {
+        if (std::find(ClearOf.begin(), ClearOf.end(), w.node->name()) == ClearOf.end())
+            continue;
+        cards.push_back(w.screen);
+        if (const auto* rt = w.node->getComponent<engine::ui::RectTransform>())
+            if (const engine::ui::Canvas* canvas = rt->canvas())
+                perUnit = canvas->scaleFactor();
+    }
+    const Vec2 screen = engine().input().screenSize();
+    if (shown == fitted_ && screen == fittedScreen_ && cards == fittedCards_)
+        return;
+    fitted_ = shown;
+    fittedScreen_ = screen;
+    fittedCards_ = cards;
+    fit(*shown, cards, Gap * (perUnit > 0 ? perUnit : 1.0f));
+}
+
+void ShowStand::fit(engine::Node& shown, const std::vector<Rect>& cards, float gap) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return;
+    shown.transform().setLocalPosition({0, 0, 0});
+    const std::optional<Rect> drawn = drawnRect(shown, *camera);
+    if (!drawn || drawn->width() <= 0 || drawn->height() <= 0)
+        return;
+    // The room left: the screen less each card that comes within the gap, on the side of the
+    // object's centre it lies on (above or below it first).
+    const Vec2 c = drawn->center();
+    const Vec2 screen = engine().input().screenSize();
+    const Rect near{drawn->min - Vec2{gap, gap}, drawn->size + Vec2{2 * gap, 2 * gap}};
+    Vec2 lo{gap, gap}, hi{screen.x - gap, screen.y - gap};
+    for (const Rect& card : cards) {
+        const bool acrossX = card.min.x < near.max().x && card.max().x > near.min.x;
+        const bool acrossY = card.min.y < near.max().y && card.max().y > near.min.y;
+        if (!acrossX || !acrossY)
+            continue;
+        if (card.min.y >= c.y)
+            hi.y = std::min(hi.y, card.min.y - gap);
+        else if (card.max().y <= c.y)
+            lo.y = std::max(lo.y, card.max().y + gap);
+        else if (card.min.x >= c.x)
+            hi.x = std::min(hi.x, card.min.x - gap);
+        else if (card.max().x <= c.x)
+            lo.x = std::max(lo.x, card.max().x + gap);
+    }
+    if (hi.x <= lo.x || hi.y <= lo.y)
+        return;
+    const float k =
+        std::min({1.0f, (hi.x - lo.x) / drawn->width(), (hi.y - lo.y) / drawn->height()});
+    const Vec2 half = drawn->size * (k * 0.5f);
+    const Vec2 to{std::clamp(c.x, lo.x + half.x, hi.x - half.x),
+                  std::clamp(c.y, lo.y + half.y, hi.y - half.y)};
+    if (k == 1 && to == c)
+        return;
+    // Back by 1 / k draws it k times the size; then along the view to where `to` is seen.
+    const engine::ScreenProjection view = camera->screenProjection();
+    const float depth =
+        camera->worldToCameraMatrix().transformPoint(shown.transform().position()).z;
+    const Vec3 from = view.direction(c) * depth;
+    const Vec3 there = view.direction(to) * (depth / k);
+    shown.transform().setPosition(shown.transform().position() +
+                                  camera->node().transform().rotation() * (there - from));
+}
+
+}  // namespace globelens
