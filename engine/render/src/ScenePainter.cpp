@@ -32,11 +32,6 @@ Vec3 normalThrough(const Mat4& inverse, Vec3 n) {
 // Points this close to an occluder's surface along the line of sight count as on it, so that
 // what stands on the shape stays drawn.
 constexpr float kSurface = 1e-3f;
-// Triangles across an outline are halved down to this size in pixels (or this many times),
-// then cut straight along it, found to within 1/64 of an edge.
-constexpr float kStraight = 12.0f;
-constexpr int kMaxSplits = 6;
-constexpr int kCrossingSteps = 6;
 // A picture card drawn much smaller than its picture is drawn from a copy halved as often as
 // still leaves a texel a pixel: the software renderer samples one texel a pixel, and a far
 // card would shimmer as it moves. No copy below this many pixels a side.
@@ -110,80 +105,6 @@ SDL_FPoint ScenePainter::project(Vec3 p) const {
             (1 - (p.y / z * view_.scale.y + view_.shift.y + 1) * 0.5f) * height_};
 }
 
-int ScenePainter::addBetween(std::size_t first, int a, int b, float t, const MeshRenderer& mesh) {
-    const SDL_Vertex va = vertices_[first + static_cast<std::size_t>(a)];
-    const SDL_Vertex vb = vertices_[first + static_cast<std::size_t>(b)];
-    const auto mix = [t](Uint8 x, Uint8 y) {
-        return static_cast<Uint8>(static_cast<float>(x) + (static_cast<float>(y) - x) * t + 0.5f);
-    };
-    const Vec3 pa = eye_[static_cast<std::size_t>(a)];
-    const Vec3 p = pa + (eye_[static_cast<std::size_t>(b)] - pa) * t;
-    SDL_Vertex v;
-    v.position = project(p);
-    v.color = SDL_Color{mix(va.color.r, vb.color.r), mix(va.color.g, vb.color.g),
-                        mix(va.color.b, vb.color.b), mix(va.color.a, vb.color.a)};
-    v.tex_coord = {va.tex_coord.x + (vb.tex_coord.x - va.tex_coord.x) * t,
-                   va.tex_coord.y + (vb.tex_coord.y - va.tex_coord.y) * t};
-    vertices_.push_back(v);
-    eye_.push_back(p);
-    hidden_.push_back(hidden(p, mesh) ? 1 : 0);
-    return static_cast<int>(eye_.size() - 1);
-}
-
-int ScenePainter::addCrossing(std::size_t first, int seen, int behind, const MeshRenderer& mesh) {
-    const Vec3 from = eye_[static_cast<std::size_t>(seen)];
-    const Vec3 to = eye_[static_cast<std::size_t>(behind)];
-    float lo = 0, hi = 1;
-    for (int i = 0; i < kCrossingSteps; ++i) {
-        const float mid = (lo + hi) * 0.5f;
-        (hidden(from + (to - from) * mid, mesh) ? hi : lo) = mid;
-    }
-    return addBetween(first, seen, behind, lo, mesh);
-}
-
-void ScenePainter::addClipped(std::size_t first, int a, int b, int c, const MeshRenderer& mesh,
-                              int depth) {
-    const auto isHidden = [&](int i) { return hidden_[static_cast<std::size_t>(i)] != 0; };
-    const int seen = !isHidden(a) + !isHidden(b) + !isHidden(c);
-    // What lies behind a convex shape is a convex region: a triangle with every corner in it
-    // is wholly hidden.
-    if (seen == 0)
-        return;
-    if (seen == 3) {
-        indices_.insert(indices_.end(), {a, b, c});
-        return;
-    }
-    const auto at = [&](int i) { return vertices_[first + static_cast<std::size_t>(i)].position; };
-    const SDL_FPoint pa = at(a), pb = at(b), pc = at(c);
-    const float size =
-        std::max({std::fabs(pa.x - pb.x), std::fabs(pa.y - pb.y), std::fabs(pb.x - pc.x),
-                  std::fabs(pb.y - pc.y), std::fabs(pc.x - pa.x), std::fabs(pc.y - pa.y)});
-    if (depth < kMaxSplits && size > kStraight) {
-        const int ab = addBetween(first, a, b, 0.5f, mesh);
-        const int bc = addBetween(first, b, c, 0.5f, mesh);
-        const int ca = addBetween(first, c, a, 0.5f, mesh);
-        addClipped(first, a, ab, ca, mesh, depth + 1);
-        addClipped(first, ab, b, bc, mesh, depth + 1);
-        addClipped(first, ca, bc, c, mesh, depth + 1);
-        addClipped(first, ab, bc, ca, mesh, depth + 1);
-        return;
-    }
-    // Small enough for the outline to be straight across it: cut along the crossings of the
-    // edges, keeping the same winding.
-    int v[3] = {a, b, c};
-    while (seen == 1 ? isHidden(v[0]) : !isHidden(v[2]))
-        std::rotate(v, v + 1, v + 3);
-    if (seen == 1) {
-        const int x1 = addCrossing(first, v[0], v[1], mesh);
-        const int x2 = addCrossing(first, v[0], v[2], mesh);
-        indices_.insert(indices_.end(), {v[0], x1, x2});
-    } else {
-        const int x1 = addCrossing(first, v[1], v[2], mesh);
-        const int x2 = addCrossing(first, v[0], v[2], mesh);
-        indices_.insert(indices_.end(), {v[0], v[1], x1, v[0], x1, x2});
-    }
-}
-
 void ScenePainter::paint(DrawContext& dc) {
     Camera* camera = Camera::main();
     drawn_.clear();
@@ -191,6 +112,7 @@ void ScenePainter::paint(DrawContext& dc) {
         return;
     view_ = camera->screenProjection();
     near_ = camera->nearClip();
+    cutter_.setView(view_, near_);
     width_ = static_cast<float>(dc.width);
     height_ = static_cast<float>(dc.height);
     vertices_.clear();
@@ -330,11 +252,18 @@ void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRend
         ++dc.stats.occluded;
         return;
     }
+    // Wholly seen, in front of the near plane and near the screen, the triangles are drawn as
+    // they are; else they are all cut, so that the pieces still meet along every edge.
+    const bool cut = hiddenCount > 0 || std::any_of(eye_.begin(), eye_.end(),
+                                                    [this](Vec3 p) { return cutter_.clipped(p); });
+    if (cut)
+        cutter_.begin(
+            vertices_, item.firstVertex, eye_, hidden_,
+            [this, &mesh](Vec3 p) { return hidden(p, mesh); },
+            [this](Vec3 p) { return project(p); });
     const Mat4 inverse = toEye.inverseAffine();
     for (std::size_t i = 0; i + 2 < g->indices.size(); i += 3) {
         const std::uint32_t a = g->indices[i], b = g->indices[i + 1], d = g->indices[i + 2];
-        if (eye_[a].z < near || eye_[b].z < near || eye_[d].z < near)
-            continue;
         if (g->closed && !mesh.mesh().isResource()) {
             const Vec3 n = normalThrough(
                 inverse, g->vertices[a].normal + g->vertices[b].normal + g->vertices[d].normal);
@@ -342,13 +271,14 @@ void ScenePainter::addMesh(DrawContext& dc, const Camera& camera, const MeshRend
             if (n.dot(mid) >= 0)
                 continue;  // turned away from the camera
         }
-        if (hiddenCount == 0)
+        if (cut)
+            cutter_.add(static_cast<int>(a), static_cast<int>(b), static_cast<int>(d));
+        else
             indices_.insert(indices_.end(),
                             {static_cast<int>(a), static_cast<int>(b), static_cast<int>(d)});
-        else
-            addClipped(item.firstVertex, static_cast<int>(a), static_cast<int>(b),
-                       static_cast<int>(d), mesh, 0);
     }
+    if (cut)
+        cutter_.finish(indices_);
     item.vertexCount = vertices_.size() - item.firstVertex;
     item.indexCount = indices_.size() - item.firstIndex;
     if (item.indexCount == 0) {

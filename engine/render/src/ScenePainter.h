@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DrawContext.h"
+#include "MeshCutter.h"
 #include "engine/math/Matrix.h"
 #include "engine/scene3d/ScreenProjection.h"
 
@@ -24,7 +25,8 @@ namespace engine::render {
 //
 // Occluding shapes hide what lies behind them: a triangle whose corners all lie behind one is
 // dropped, one partly behind is split along the shape's outline, so the far side of a
-// see-through globe stays hidden while its own front faces still blend.
+// see-through globe stays hidden while its own front faces still blend. Triangles through the
+// near plane are cut there. Cut pieces meet without gaps (MeshCutter).
 class ScenePainter {
   public:
     void paint(DrawContext& dc);
@@ -56,12 +58,6 @@ class ScenePainter {
                             std::size_t firstVertex) const;
     void findOccluders(const Camera& camera);
     bool hidden(Vec3 eyePoint, const MeshRenderer& mesh) const;
-    // Adds the part of triangle (a, b, c) (indices into this item's vertices) not hidden.
-    void addClipped(std::size_t first, int a, int b, int c, const MeshRenderer& mesh, int depth);
-    // A vertex at t along the edge from a to b, interpolated.
-    int addBetween(std::size_t first, int a, int b, float t, const MeshRenderer& mesh);
-    // Where the edge from a seen vertex to a hidden one passes behind the occluder.
-    int addCrossing(std::size_t first, int seen, int behind, const MeshRenderer& mesh);
 
     ScreenProjection view_;
     std::vector<SDL_Vertex> vertices_;
@@ -74,6 +70,7 @@ class ScenePainter {
     std::vector<const MeshRenderer*> drawn_;
     // Per vertex of the mesh being added: whether an occluder hides it.
     std::vector<char> hidden_;
+    MeshCutter cutter_;
     float near_ = 0;
     float width_ = 0;
     float height_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -346,4 +347,144 @@ TEST_F(SceneRender, OccludingShapesHideWhatLiesBehindThemEvenWhenSeeThrough) {
         for (Node* n : {&globe.node(), &behind.node(), &ahead.node(), &across.node()})
             eng.destroy(*n);
     }
+}
+
+namespace {
+
+// A flat card as the camera sees it (the fixture's camera frame is the world's): its centre
+// and half-axes.
+struct CardShape {
+    Vec3 centre, halfU, halfV;
+};
+
+// Whether the ray through a screen point meets the card within its edges, ahead of the near
+// plane, and is not stopped first by the sphere.
+bool seesCard(const engine::ScreenProjection& view, Vec2 screen, const CardShape& card, float near,
+              Vec3 sphere, float radius) {
+    const Vec3 d = view.direction(screen);
+    const Vec3 n = card.halfU.cross(card.halfV);
+    if (std::fabs(n.dot(d)) < 1e-9f)
+        return false;
+    const float t = n.dot(card.centre) / n.dot(d);
+    if (t < near * 1.01f)
+        return false;
+    const Vec3 off = d * t - card.centre;
+    if (std::fabs(off.dot(card.halfU) / card.halfU.dot(card.halfU)) > 1 ||
+        std::fabs(off.dot(card.halfV) / card.halfV.dot(card.halfV)) > 1)
+        return false;
+    const float a = d.dot(d), b = d.dot(sphere), c = sphere.dot(sphere) - radius * radius;
+    const float disc = b * b - a * c;
+    return disc <= 0 || (b - std::sqrt(disc)) / a > t;
+}
+
+// Pixels showing the backdrop though all of their neighbourhood (2 px each way) sees the card.
+int backdropInside(const engine::Picture& shot, const engine::Camera& camera, const CardShape& card,
+                   Vec3 sphere, float radius, Color backdrop) {
+    const engine::ScreenProjection view = camera.screenProjection();
+    // Where the card is, when it lies wholly ahead of the camera.
+    int x0 = 0, x1 = shot.width(), row0 = 0, row1 = shot.height();
+    const Vec3 corners[] = {
+        card.centre - card.halfU - card.halfV, card.centre + card.halfU - card.halfV,
+        card.centre + card.halfU + card.halfV, card.centre - card.halfU + card.halfV};
+    if (std::all_of(std::begin(corners), std::end(corners), [](Vec3 p) { return p.z > 0; })) {
+        x0 = shot.width(), x1 = 0, row0 = shot.height(), row1 = 0;
+        for (Vec3 p : corners) {
+            const Vec3 s = view.toScreen(p);
+            x0 = std::min(x0, static_cast<int>(s.x) - 1);
+            x1 = std::max(x1, static_cast<int>(s.x) + 2);
+            row0 = std::min(row0, shot.height() - static_cast<int>(s.y) - 2);
+            row1 = std::max(row1, shot.height() - static_cast<int>(s.y) + 1);
+        }
+        x0 = std::max(x0, 0), x1 = std::min(x1, shot.width());
+        row0 = std::max(row0, 0), row1 = std::min(row1, shot.height());
+    }
+    int leaks = 0;
+    for (int row = row0; row < row1; ++row)
+        for (int x = x0; x < x1; ++x) {
+            if (colourDistance(shot.at(x, row), backdrop) > 60)
+                continue;
+            const Vec2 p{x + 0.5f, static_cast<float>(shot.height() - row) - 0.5f};
+            bool inside = true;
+            for (int dy = -2; dy <= 2 && inside; dy += 2)
+                for (int dx = -2; dx <= 2 && inside; dx += 2)
+                    inside =
+                        seesCard(view, p + Vec2{static_cast<float>(dx), static_cast<float>(dy)},
+                                 card, camera.nearClip(), sphere, radius);
+            leaks += inside;
+        }
+    return leaks;
+}
+
+}  // namespace
+
+// A card is drawn as triangles: split along its diagonal, cut where it passes behind an
+// occluding globe's outline or through the near plane (one close to the camera puts points
+// far off the screen). Wherever the card is seen, the pieces meet without gaps, whatever the
+// card's sub-pixel place and turn.
+TEST_F(SceneRender, CutCardsShowNoBackdropWhereTheyAreSeen) {
+    const Color yellow{240, 200, 40, 255};
+    writePicture("UI/Art/Cards/KL/Plain", 64, 80, yellow, yellow);
+    const engine::Material card = material("Card", "UI/Art/Cards/KL/Plain", {1, 1, 1, 1});
+    auto& globe = mesh("Globe", engine::PrimitiveMesh::Sphere, {0, 0, distance}, 0.3f,
+                       material("Plain", "", {0.2f, 0.6f, 0.9f, 1}));
+    globe.setOccludes(true);
+    const Vec3 sphere{0, 0, distance};
+    const float radius = 0.15f;
+    // One screen pixel at depth z, in world units.
+    const auto px = [](float z) { return z * std::tan(30.0f * 0.017453292f) / 360.0f; };
+
+    struct Case {
+        const char* what;
+        Vec2 at;      // screen pixels from the centre, at the card's depth
+        float z;      // depth
+        Vec2 size;    // in pixels at that depth
+        Vec3 turn;    // Euler degrees
+        bool facing;  // a mesh resource: a card facing the camera
+        float near = 0.3f;
+    };
+    const float behind = distance + 0.08f;
+    const Case cases[] = {
+        {"whole, beside the globe", {-420, 120}, distance, {160, 200}, {0, 0, 17}, false},
+        {"across the outline", {150, 30}, behind, {180, 220}, {0, 0, 0}, false},
+        {"across the outline, turned", {135, -70}, behind, {170, 210}, {0, 0, 33}, false},
+        {"across the outline, tilted", {-140, 60}, behind, {170, 210}, {20, 35, 12}, false},
+        {"over the top", {30, 150}, behind, {200, 120}, {0, 0, 71}, false},
+        {"facing the camera, across the outline", {155, 90}, behind, {160, 200}, {}, true},
+        {"through the near plane", {-60, -20}, 0.36f, {400, 240}, {0, 72, 5}, false},
+        {"through a near plane close to the camera",
+         {-300, 10},
+         0.3f,
+         {1400, 300},
+         {0, 80, 3},
+         false,
+         0.001f},
+    };
+    for (const Case& c : cases)
+        for (Vec2 sub : {Vec2{0, 0}, Vec2{0.3f, 0.55f}, Vec2{0.71f, 0.18f}}) {
+            SCOPED_TRACE(testing::Message() << c.what << " +" << sub.x << "," << sub.y);
+            const float unit = px(c.z);
+            camera.setNearClip(c.near);
+            const Vec3 at{(c.at.x + sub.x) * unit, (c.at.y + sub.y) * unit, c.z};
+            Node& n = eng.createNode("Card");
+            n.transform().setLocalPosition(at);
+            n.transform().setLocalEulerAngles(c.turn);
+            n.transform().setLocalScale({c.size.x * unit, c.size.y * unit, 1});
+            auto& r = n.addComponent<engine::MeshRenderer>(
+                c.facing ? engine::MeshRef::resource("Models/Card")
+                         : engine::MeshRef::of(engine::PrimitiveMesh::Quad));
+            r.setMaterial(card);
+            CardShape shape{at, {c.size.x * unit * 0.5f, 0, 0}, {0, c.size.y * unit * 0.5f, 0}};
+            if (c.facing) {
+                n.transform().setLocalScale({1, 1, 1});
+                r.setLocalBounds({{0, 0, 0}, {c.size.x * unit, c.size.y * unit, 0}});
+            } else {
+                const engine::Mat4 world = n.transform().worldMatrix();
+                shape.halfU = world.transformVector({0.5f, 0, 0});
+                shape.halfV = world.transformVector({0, 0.5f, 0});
+            }
+            const engine::Picture shot = frame();
+            EXPECT_TRUE(front->renderer().drew(r));
+            EXPECT_EQ(backdropInside(shot, camera, shape, sphere, radius, kBackdrop), 0);
+            eng.destroy(n);
+        }
 }
