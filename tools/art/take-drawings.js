@@ -16,6 +16,7 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const { contentTopics } = require("../content/topic-tables");
 const { pinnedNames, pinnedVersion, installedPinned, installPinned } = require("../npm-packages");
 
 const here = __dirname;
@@ -86,15 +87,12 @@ function setInfo(name) {
   return dir ? JSON.parse(fs.readFileSync(path.join(dir, "info.json"), "utf8")) : null;
 }
 
-// Every "draw" member of the ordinary topics' tables, as [CODE/key, name].
+// Every "draw" member of the content tables (all that make-art draws cards for), as
+// [CODE/key, name].
 function drawingsNamed() {
-  const assets = path.join(here, "..", "..", "assets", "File", "Json");
-  const topics = JSON.parse(fs.readFileSync(path.join(assets, "Topics.json"), "utf8")).Topics;
   const named = [];
-  for (const t of topics.filter((t) => t.family)) {
-    const table = JSON.parse(fs.readFileSync(path.join(assets, `${t.code}.json`), "utf8"));
-    for (const o of table[`${t.code}s`]) if (o.draw) named.push([`${t.code}/${o.index}`, o.draw]);
-  }
+  for (const { code, entries } of contentTopics())
+    for (const { key, object } of entries) if (object.draw) named.push([`${code}/${key}`, object.draw]);
   return named;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The list of topics and the content tables of the topics that have one, read through the app's
-// own Resources, so that the content tools see the tables exactly as the app loads them.
+// own Resources, so that the content tools see the tables exactly as the app loads them
+// (topic-tables.js here walks the same tables for the Node tools).
 
 #include <functional>
 #include <string>

@@ -11,10 +11,10 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const { contentTopics } = require("../content/topic-tables");
 const { installPinned } = require("../npm-packages");
 
 const here = __dirname;
-const assets = path.join(here, "..", "..", "assets");
 const out = path.join(here, "references.json");
 
 function cities() {
@@ -31,16 +31,12 @@ function wellKnown(note) {
 }
 
 function main() {
-  const topics = JSON.parse(fs.readFileSync(path.join(assets, "File/Json/Topics.json"), "utf8"))
-    .Topics.filter((t) => t.family || t.markers).map((t) => t.code);
   let byId = null;
   const refs = {};
   const problems = [];
-  for (const code of topics) {
-    const table = JSON.parse(fs.readFileSync(path.join(assets, "File/Json", code + ".json"), "utf8"));
-    for (const e of table[code + "s"]) {
+  for (const { code, entries } of contentTopics()) {
+    for (const { key, object: e } of entries) {
       if (typeof e.source !== "string") continue;
-      const key = String(e.index);
       let at = null;
       const g = /^GeoNames (\d+)\b/.exec(e.source);
       if (g) {

@@ -342,6 +342,15 @@ def marker_object(code, topic, index, key, entry):
     return node
 
 
+def cardless(code, keys_):
+    """The problem of the keys that have no picture card yet, or None."""
+    missing = [k for k in keys_ if not (ASSETS / (card_path(code, k) + ".png")).exists()]
+    if missing:
+        return (f"{code}: keys without a picture card: {missing} "
+                "(tools/art/make-art.sh draws them)")
+    return None
+
+
 def marker_outputs(code, topic, files, problems):
     table = content_entries(code)
     keys_ = [k for k, _ in table]
@@ -349,10 +358,8 @@ def marker_outputs(code, topic, files, problems):
     if missing:
         problems.append(f"{code}: entries without a place or a search text (str): {missing}")
         return
-    cardless = [k for k in keys_ if not (ASSETS / (card_path(code, k) + ".png")).exists()]
-    if cardless:
-        problems.append(f"{code}: keys without a picture card: {cardless} "
-                        "(tools/art/make-art.sh draws them)")
+    if problem := cardless(code, keys_):
+        problems.append(problem)
         return
     files[f"Scenes/{code}.json"] = scene_file(code, topic, topic["markers"]["view"])
     files[f"Shapes/Topics/{code}Places.json"] = template(
@@ -386,10 +393,8 @@ def outputs():
             bad = [k for k, url in links.items() if not url.startswith("https://")]
             if bad:
                 problems.append(f"{code}: links must be https: {', '.join(bad)}")
-        cardless = [k for k in keys_ if not (ASSETS / (card_path(code, k) + ".png")).exists()]
-        if cardless:
-            problems.append(f"{code}: keys without a picture card: {cardless} "
-                            "(tools/art/make-art.sh draws them)")
+        if problem := cardless(code, keys_):
+            problems.append(problem)
         if missing:
             problems.append(f"{code}: entries without a place: {missing} (its content table)")
             continue
