@@ -50,6 +50,25 @@ void HandControl::zoom(float f) {
         rect->setAnchoredPosition(rect->anchoredPosition() * f);
 }
 
+void HandControl::showFrame(bool on) {
+    if (engine::ui::RectTransform* frame = Frame.get())
+        frame->node().setActive(on);
+}
+
+void HandControl::onLateUpdate() {
+    engine::ui::RectTransform* frame = Frame.get();
+    const auto* rect = node().getComponent<engine::ui::RectTransform>();
+    if (!frame || !rect)
+        return;
+    const engine::Vec3 s = node().transform().localScale();
+    const engine::Vec2 size = rect->size();
+    frame->setAnchors(rect->anchorMin(), rect->anchorMax());
+    frame->setPivot(rect->pivot());
+    frame->setAnchoredPosition(rect->anchoredPosition());
+    frame->setSizeDelta(
+        {std::abs(size.x * s.x) + 2 * FrameMargin, std::abs(size.y * s.y) + 2 * FrameMargin});
+}
+
 void HandControl::onFixedUpdate() {
     if (belowNormal()) {
         setNormal();

@@ -14,7 +14,9 @@ void registerInputComponents(engine::scenedata::ComponentFactory& factory) {
     factory.add<FingerTouch>("FingerTouch")
         .field("minScale", &FingerTouch::minScale)
         .field("maxScale", &FingerTouch::maxScale);
-    factory.add<HandControl>("HandControl");
+    factory.add<HandControl>("HandControl")
+        .field("Frame", &HandControl::Frame)
+        .field("FrameMargin", &HandControl::FrameMargin);
 }
 
 }  // namespace globelens

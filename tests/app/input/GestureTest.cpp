@@ -197,4 +197,38 @@ TEST_F(Viewer, TheWheelZoomsAndNothingGrowsPastSixteenTimesTheNormalSize) {
     EXPECT_TRUE(std::isfinite(offset().x) && std::isfinite(offset().y));
 }
 
+// The frame drawn behind the picture: as large as the picture shows plus its margin, wherever
+// the picture is zoomed or panned to, and shown only with it.
+TEST_F(Viewer, TheFrameFollowsThePictureAndHidesWithIt) {
+    auto& frameNode = eng->createNode("PhotoFrame", picture->parent());
+    auto& frame = frameNode.addComponent<engine::ui::RectTransform>();
+    hand->Frame = &frame;
+    hand->FrameMargin = 20;
+    const auto screen = [](engine::Node& n) {
+        return n.getComponent<engine::ui::RectTransform>()->screenRect();
+    };
+    const auto expectFramed = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const engine::ui::Rect p = screen(*picture), f = screen(frameNode);
+        // The picture's unit rectangle is drawn at its node's scale, about its pivot.
+        const Vec2 shown{scale().x, scale().y};
+        EXPECT_NEAR(f.width(), shown.x + 40, 1e-2);
+        EXPECT_NEAR(f.height(), shown.y + 40, 1e-2);
+        EXPECT_NEAR(f.center().x, p.center().x, 1e-2);
+        EXPECT_NEAR(f.center().y, p.center().y, 1e-2);
+    };
+    eng->step();
+    expectFramed("normal");
+    eng->input().queueWheel(0.4f);
+    eng->run(2);
+    expectFramed("zoomed");
+    picture->getComponent<engine::ui::RectTransform>()->setAnchoredPosition({-120, 45});
+    eng->step();
+    expectFramed("panned");
+    picture->setActive(false);
+    EXPECT_FALSE(frameNode.activeSelf());
+    picture->setActive(true);
+    EXPECT_TRUE(frameNode.activeSelf());
+}
+
 }  // namespace

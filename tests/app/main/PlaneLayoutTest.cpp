@@ -44,14 +44,14 @@ const Allowed kAllowed[] = {
      "the frame round the globe style in use is four bars that meet at its corners"},
     {R"(Earth([0-2])(|MarkTop|MarkRight)\+Earth\1MarkTick(|Text))",
      "the tick of the style in use sits over its tile's corner"},
-    {R"(([A-Z]{2})PhotoImage\+\1ShareBtn[12]?(|Label))",
+    {R"(([A-Z]{2})Photo(Image|Frame)\+\1ShareBtn[12]?(|Label))",
      "the photo preview can be zoomed and panned under its buttons, as in a picture viewer"},
     {R"(Tip(|Text)\+.*)", "the two-second tip shows over whatever page is there"},
 };
 
 // Widgets meant to show over a topic's shown object.
 const Allowed kOverObjects[] = {
-    {R"([A-Z]{2}(PhotoImage|ShareBtn[12]?(|Label)))",
+    {R"([A-Z]{2}(PhotoImage|PhotoFrame|ShareBtn[12]?(|Label)))",
      "the photo preview is a picture of the screen, object and all, shown over it"},
     {R"(Tip(|Text))", "the two-second tip shows over whatever page is there"},
 };

@@ -10,6 +10,7 @@
 
 namespace engine::ui {
 class Canvas;
+class RectTransform;
 class ScrollView;
 }  // namespace engine::ui
 
@@ -18,13 +19,17 @@ namespace globelens {
 // A picture viewer on a UI picture whose rectangle is one canvas unit square: pinching and the
 // wheel zoom it about its anchor, a double tap brings the tapped point to the anchor at twice
 // the size, one finger pans it through the scroll view that holds it. Never smaller than its
-// normal size (80% of the canvas wide), nor more than kMaxZoom times it.
+// normal size (80% of the canvas wide), nor more than kMaxZoom times it. A frame (a widget drawn
+// before the picture) follows it, FrameMargin canvas units wider on each side, and is shown
+// while the picture is.
 class HandControl : public UI_Base, public engine::ui::PointerClickHandler {
   public:
     static constexpr float kMaxZoom = 16.0f;
 
     engine::WeakRef<engine::ui::Canvas> canvas;
     engine::WeakRef<engine::ui::ScrollView> scroll;
+    engine::WeakRef<engine::ui::RectTransform> Frame;
+    float FrameMargin = 28;
     float lastDistance = 0;
     float twoTouchDistance = 0;
     engine::Vec2 firstTouch;
@@ -42,13 +47,18 @@ class HandControl : public UI_Base, public engine::ui::PointerClickHandler {
     void onPointerClick(const engine::ui::PointerEvent& event) override;
 
   protected:
+    void onEnable() override { showFrame(true); }
+    void onDisable() override { showFrame(false); }
     void onFixedUpdate() override;
+    // After panning and zooming.
+    void onLateUpdate() override;
 
   private:
     bool belowNormal() const;
     void setNormal();
     // Multiplies scale and offset by `f`, or by less where that would pass the largest size.
     void zoom(float f);
+    void showFrame(bool on);
 };
 
 }  // namespace globelens
