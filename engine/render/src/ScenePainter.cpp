@@ -32,9 +32,11 @@ Vec3 normalThrough(const Mat4& inverse, Vec3 n) {
 // Points this close to an occluder's surface along the line of sight count as on it, so that
 // what stands on the shape stays drawn.
 constexpr float kSurface = 1e-3f;
-// A picture card drawn much smaller than its picture is drawn from a copy halved as often as
-// still leaves a texel a pixel: the software renderer samples one texel a pixel, and a far
-// card would shimmer as it moves. No copy below this many pixels a side.
+// A picture card drawn much smaller than its picture is drawn from the copy halved to the
+// nearest size (as GPUs choose mipmaps: from 0.7 to 1.4 texels a pixel): the software
+// renderer samples one texel a pixel, and a GPU filters only the texels next to where it
+// samples, so a far card would shimmer as it moves. No copy below this many pixels a side.
+constexpr float kHalvedBeyond = 1.4142f;
 constexpr int kSmallestReduced = 16;
 
 // Where the segment from e to q (t from 0 to 1) first enters the unit-diameter sphere or cube
@@ -152,26 +154,27 @@ void ScenePainter::paint(DrawContext& dc) {
 
 SDL_Texture* ScenePainter::reducedFor(DrawContext& dc, const std::string& path,
                                       const TextureView& texture, std::size_t firstVertex) const {
-    float x0 = width_, y0 = height_, x1 = 0, y1 = 0;
-    for (std::size_t i = firstVertex; i < vertices_.size(); ++i) {
-        const SDL_FPoint p = vertices_[i].position;
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    // Seen edge-on the picture is small one way only: the less reduced way decides.
-    float ratio =
-        std::min(texture.width / std::max(1.0f, x1 - x0), texture.height / std::max(1.0f, y1 - y0));
-    int w = texture.width, h = texture.height;
-    while (ratio >= 2 && w >= 2 * kSmallestReduced && h >= 2 * kSmallestReduced) {
+    // The quad's corners run along the picture's width (0 to 1), then up its height (1 to 2);
+    // the nearer of each pair of sides decides, as does the less reduced way when it is seen
+    // edge-on.
+    const auto length = [&](std::size_t a, std::size_t b) {
+        const SDL_FPoint p = vertices_[firstVertex + a].position;
+        const SDL_FPoint q = vertices_[firstVertex + b].position;
+        return std::hypot(p.x - q.x, p.y - q.y);
+    };
+    const float across = std::max({1.0f, length(0, 1), length(3, 2)});
+    const float up = std::max({1.0f, length(1, 2), length(0, 3)});
+    float ratio = std::min(texture.width / across, texture.height / up);
+    int w = texture.width, h = texture.height, times = 0;
+    while (ratio > kHalvedBeyond && w >= 2 * kSmallestReduced && h >= 2 * kSmallestReduced) {
         w /= 2;
         h /= 2;
         ratio /= 2;
+        ++times;
     }
-    if (w == texture.width)
+    if (times == 0)
         return texture.texture;
-    const TextureView reduced = dc.textures.forPathAt(path, dc.resources, w, h);
+    const TextureView reduced = dc.textures.forPathHalved(path, dc.resources, times);
     return reduced ? reduced.texture : texture.texture;
 }
 

@@ -95,10 +95,44 @@ TextureView TextureCache::forPathAt(const std::string& path, const Resources* re
     if (auto it = scaled_.find(scaledKey_); it != scaled_.end())
         return use(it->second);
 
+    TexturePtr t = drawnAt(source, width, height, slices);
+    if (!t)
+        return source;
+    Entry e{std::move(t), width, height, frame_, source.opaque};
+    return use(scaled_.emplace(scaledKey_, std::move(e)).first->second);
+}
+
+TextureView TextureCache::forPathHalved(const std::string& path, const Resources* resources,
+                                        int times) {
+    if (times <= 0)
+        return forPath(path, resources);
+    scaledKey_ = path;
+    scaledKey_ += "/half";
+    scaledKey_ += std::to_string(times);
+    if (auto it = scaled_.find(scaledKey_); it != scaled_.end())
+        return use(it->second);
+    const TextureView larger = forPathHalved(path, resources, times - 1);
+    if (!larger || larger.width < 2 || larger.height < 2)
+        return larger;
+    const int width = larger.width / 2, height = larger.height / 2;
+    TexturePtr t = drawnAt(larger, width, height, {});
+    if (!t)
+        return larger;
+    // The recursion used the key.
+    scaledKey_ = path;
+    scaledKey_ += "/half";
+    scaledKey_ += std::to_string(times);
+    Entry e{std::move(t), width, height, frame_, larger.opaque};
+    return use(scaled_.emplace(scaledKey_, std::move(e)).first->second);
+}
+
+TexturePtr TextureCache::drawnAt(const TextureView& source, int width, int height,
+                                 const ImageSlices& slices) {
     TexturePtr t(
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height));
     if (!t)
-        return source;
+        return nullptr;
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip;
     SDL_RenderGetClipRect(renderer_, &clip);
@@ -110,7 +144,7 @@ TextureView TextureCache::forPathAt(const std::string& path, const Resources* re
     SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(source.texture, 255);
-    if (sliced) {
+    if (slices.border > 0) {
         const SDL_FRect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
         for (const ImageSlices::Piece& piece : slices.pieces(source.width, source.height, whole))
             SDL_RenderCopyF(renderer_, source.texture, &piece.source, &piece.dest);
@@ -121,8 +155,7 @@ TextureView TextureCache::forPathAt(const std::string& path, const Resources* re
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    Entry e{std::move(t), width, height, frame_, source.opaque};
-    return use(scaled_.emplace(scaledKey_, std::move(e)).first->second);
+    return t;
 }
 
 TextureView TextureCache::forPicture(const std::shared_ptr<const Picture>& picture) {

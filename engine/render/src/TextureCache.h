@@ -47,6 +47,10 @@ class TextureCache {
     // With slices, the copy is made of the picture's nine pieces.
     TextureView forPathAt(const std::string& path, const Resources* resources, int width,
                           int height, const ImageSlices& slices = {});
+    // A packaged picture halved `times` times, each copy drawn from the one before it: filtered
+    // there, four texels make one, so fine detail averages out at any depth instead of being
+    // sampled away (one copy straight from the picture would keep a few texels of each block).
+    TextureView forPathHalved(const std::string& path, const Resources* resources, int times);
 
     void beginFrame(std::uint64_t frame) { frame_ = frame; }
     // Drops what has not been drawn for `unusedFrames` frames.
@@ -71,6 +75,10 @@ class TextureCache {
         std::weak_ptr<const Picture> picture;
         Entry entry;
     };
+
+    // A copy of `source` drawn at a size (of its nine pieces, with slices); null where the
+    // renderer cannot draw into textures.
+    TexturePtr drawnAt(const TextureView& source, int width, int height, const ImageSlices& slices);
 
     TextureView use(Entry& e) {
         e.lastUsed = frame_;

@@ -215,6 +215,51 @@ TEST_F(SceneRender, AFarCardIsDrawnFromAReducedPictureAndANearOneFromItsOwn) {
     EXPECT_GT(extremes(0.6f), 0.9f);
 }
 
+// Black lines every fourth texel, a ninth of the picture on average (143 of 255 green): a
+// copy that keeps only some texels of each block loses the lines or keeps only them, which
+// the checker above, grey at any even step, does not show.
+TEST_F(SceneRender, ACardFarSmallerThanItsPictureKeepsItsMeanAndHoldsStillAsItMoves) {
+    engine::Picture lines(256, 320);
+    for (int y = 0; y < lines.height(); ++y)
+        for (int x = 0; x < lines.width(); ++x) {
+            const std::uint8_t v = x % 4 == 0 || y % 4 == 0 ? 0 : 255;
+            lines.set(x, y, {v, v, v, 255});
+        }
+    std::filesystem::create_directories(package.path() / "UI/Art/Cards/KL");
+    engine::savePng(lines, (package.path() / "UI/Art/Cards/KL/Lines.png").string());
+    const float unit = 0.3575f / 360.0f;  // a screen pixel, at `distance`
+    // Texels a screen pixel.
+    for (float ratio : {3.0f, 5.0f, 9.0f, 14.0f}) {
+        SCOPED_TRACE(testing::Message() << ratio << " texels a pixel");
+        const float w = 256 / ratio, h = 320 / ratio;
+        const Rect inside{{640 - w / 2 + 3, 360 - h / 2 + 3}, {w - 6, h - 6}};
+        std::optional<engine::Picture> before;
+        // Swaying by quarter pixels.
+        for (float sway : {0.0f, 0.25f, 0.5f, 0.75f}) {
+            auto& card = mesh("Card", engine::PrimitiveMesh::Quad,
+                              {sway * unit, sway * 0.7f * unit, distance}, 1,
+                              material("Card", "UI/Art/Cards/KL/Lines", {1, 1, 1, 1}));
+            card.node().transform().setLocalScale({w * unit, h * unit, 1});
+            const engine::Picture shot = frame();
+            eng.destroy(card.node());
+            const RegionStats seen = probe(shot, inside, {143, 143, 143, 255}, 96);
+            EXPECT_NEAR(seen.g, 143, 12);
+            EXPECT_LT(seen.differingShare(), 0.05);
+            // What shimmers changes the look of whole patches from one place to the next.
+            int changed = 0;
+            if (before)
+                for (float y = inside.min.y; y + 6 <= inside.max().y; y += 6)
+                    for (float x = inside.min.x; x + 6 <= inside.max().x; x += 6) {
+                        const Rect patch{{x, y}, {6, 6}};
+                        changed += std::fabs(probe(shot, patch, kBackdrop).g -
+                                             probe(*before, patch, kBackdrop).g) > 8;
+                    }
+            EXPECT_EQ(changed, 0);
+            before = shot;
+        }
+    }
+}
+
 TEST_F(SceneRender, TheUiIsDrawnOverTheThreeDimensionalView) {
     mesh("Globe", engine::PrimitiveMesh::Sphere, {0, 0, distance}, 0.6f,
          material("Plain", "", {0.2f, 0.6f, 0.9f, 1}));
