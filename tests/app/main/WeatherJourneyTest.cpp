@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -36,6 +37,8 @@ struct Weather : ::testing::Test, ScriptedApp {
         AppOptions options{GLOBELENS_ASSETS_DIR, data.path() / "data"};
         options.weatherServer = service.root();
         options.extraCa = service.caFile();
+        // As the headless program runs: the tracking dataset is there, so no download fails.
+        options.packagedDataset = true;
         if (withKey) {
             std::ofstream(data.path() / "key") << kKey << "\n";
             options.weatherKeyFile = data.path() / "key";
@@ -44,6 +47,12 @@ struct Weather : ::testing::Test, ScriptedApp {
             std::ofstream(data.path() / "empty-key") << "\n";
         }
         ScriptedApp::start(options);
+        // GLOBELENS_WEATHER_SIZE (WIDTHxHEIGHT): the screen for a look at the pages.
+        if (const char* size = std::getenv("GLOBELENS_WEATHER_SIZE"); size && *size) {
+            std::string wh = size;
+            std::replace(wh.begin(), wh.end(), 'x', ' ');
+            run("resize " + wh + "\n");
+        }
         run("wait-scene Main\n"
             "tap AgreenBtn\n"
             "tap MainStartBtn\n"
