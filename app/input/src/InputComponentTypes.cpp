@@ -3,6 +3,7 @@
 #include "app/input/FingerTouch.h"
 #include "app/input/HandControl.h"
 #include "app/input/OnButtonPressed.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scenedata/ComponentFactory.h"
 
 namespace globelens {
