@@ -9,6 +9,15 @@
 
 namespace engine::ui {
 
+// Out of line: a reference to a rectangle needs the rectangle's whole type.
+void ScrollView::setContent(RectTransform* content) {
+    content_ = content;
+}
+
+void ScrollView::setViewport(RectTransform* viewport) {
+    viewport_ = viewport;
+}
+
 RectTransform* ScrollView::viewport() const {
     if (RectTransform* v = viewport_.get())
         return v;

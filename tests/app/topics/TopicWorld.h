@@ -9,6 +9,7 @@
 #include "app/shell/AudioManager.h"
 #include "app/shell/GameControl.h"
 #include "app/shell/UI_Manager.h"
+#include "common/NormalVector.h"
 #include "common/TopicScene.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"

@@ -26,9 +26,9 @@ enum class ScrollMovement {
 class ScrollView : public Selectable, public DragHandler {
   public:
     RectTransform* content() const { return content_.get(); }
-    void setContent(RectTransform* content) { content_ = content; }
+    void setContent(RectTransform* content);
     RectTransform* viewport() const;
-    void setViewport(RectTransform* viewport) { viewport_ = viewport; }
+    void setViewport(RectTransform* viewport);
     bool horizontal() const { return horizontal_; }
     void setHorizontal(bool v) { horizontal_ = v; }
     bool vertical() const { return vertical_; }
