@@ -24,8 +24,12 @@ void HandControl::SetTexture(std::shared_ptr<const engine::Picture> texture) {
         image->setTexture(texture);
     const float w = static_cast<float>(texture->width());
     const float h = static_cast<float>(texture->height());
-    const float canvasWidth = canvas ? canvas->size().x : engine().input().screenSize().x;
-    const float k = w / (canvasWidth * 0.8f);
+    const engine::Vec2 room = canvas ? canvas->size() : engine().input().screenSize();
+    float k = w / (room.x * 0.8f);
+    // A wide canvas leaves less height than the width rule gives a picture of the screen.
+    const float height = room.y - 2 * (Clearance + FrameMargin);
+    if (height > 0 && h / k > height)
+        k = h / height;
     NormalX = w / k;
     NormalY = h / k;
     setNormal();

@@ -3,8 +3,8 @@
 #include "app/input/FingerTouch.h"
 #include "app/input/HandControl.h"
 #include "app/input/OnButtonPressed.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/scenedata/ComponentFactory.h"
+#include "engine/ui/RectTransform.h"
 
 namespace globelens {
 
@@ -17,7 +17,8 @@ void registerInputComponents(engine::scenedata::ComponentFactory& factory) {
         .field("maxScale", &FingerTouch::maxScale);
     factory.add<HandControl>("HandControl")
         .field("Frame", &HandControl::Frame)
-        .field("FrameMargin", &HandControl::FrameMargin);
+        .field("FrameMargin", &HandControl::FrameMargin)
+        .field("Clearance", &HandControl::Clearance);
 }
 
 }  // namespace globelens

@@ -140,6 +140,38 @@ TEST_F(Viewer, APictureGetsEightyPercentOfTheCanvasWidthKeepingItsShape) {
     EXPECT_EQ(hand->scroll.get(), scroll);
 }
 
+// On the 800x600 canvas with a 28-unit frame margin, the frame at the normal size keeps
+// Clearance free above and below; the zoom's bounds follow the normal size.
+TEST_F(Viewer, ThePictureAndItsFrameFitTheHeightTheButtonsLeave) {
+    struct Case {
+        int width, height;
+        float clearance;
+        Vec2 normal;
+    } cases[] = {
+        {1000, 500, 100, {640, 320}},       // fits under the width rule
+        {1280, 720, 100, {611.556f, 344}},  // a wide screen: 600 - 2 * (100 + 28) high
+        {720, 1560, 100, {158.769f, 344}},
+        {1000, 1000, 300, {640, 640}},  // no room left: the width rule stands
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        hand->Clearance = c.clearance;
+        hand->SetTexture(std::make_shared<engine::Picture>(c.width, c.height));
+        EXPECT_NEAR(hand->NormalX, c.normal.x, 1e-2);
+        EXPECT_NEAR(hand->NormalY, c.normal.y, 1e-2);
+        picture->transform().setLocalScale({1, 1, 0});  // below the normal size
+        eng->run(2);
+        const Vec3 normal{hand->NormalX, hand->NormalY, 0};
+        expectNear(scale(), normal, "back to normal");
+        for (int i = 0; i < 200; ++i) {
+            eng->input().queueWheel(1.0f);
+            eng->step();
+        }
+        EXPECT_NEAR(scale().x, 16 * normal.x, 1e-2);
+        EXPECT_NEAR(scale().y, 16 * normal.y, 1e-2);
+    }
+}
+
 TEST_F(Viewer, ASecondTapWithinTheIntervalBringsThePointToThePivotAtTwiceTheSize) {
     struct Case {
         int frames;  // between the taps, at 60 a second

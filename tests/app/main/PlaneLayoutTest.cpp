@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,9 +45,12 @@ const Allowed kAllowed[] = {
      "the frame round the globe style in use is four bars that meet at its corners"},
     {R"(Earth([0-2])(|MarkTop|MarkRight)\+Earth\1MarkTick(|Text))",
      "the tick of the style in use sits over its tile's corner"},
+    {R"(Tip(|Text)\+.*)", "the two-second tip shows over whatever page is there"},
+};
+// Only once zoomed: at its normal size the preview keeps clear of its buttons.
+const Allowed kZoomedPhoto[] = {
     {R"(([A-Z]{2})Photo(Image|Frame)\+\1ShareBtn[12]?(|Label))",
      "the photo preview can be zoomed and panned under its buttons, as in a picture viewer"},
-    {R"(Tip(|Text)\+.*)", "the two-second tip shows over whatever page is there"},
 };
 
 // Widgets meant to show over a topic's shown object.
@@ -110,8 +114,8 @@ std::vector<ShownObject> shownObjects(engine::Engine& eng) {
     return found;
 }
 
-bool allowed(const engine::Node& a, const engine::Node& b) {
-    for (const Allowed& e : kAllowed) {
+bool listed(std::span<const Allowed> list, const engine::Node& a, const engine::Node& b) {
+    for (const Allowed& e : list) {
         const std::regex names(e.names);
         if (std::regex_match(a.name() + "+" + b.name(), names) ||
             std::regex_match(b.name() + "+" + a.name(), names))
@@ -158,10 +162,10 @@ struct PlaneLayout : ::testing::TestWithParam<Size>, ScriptedApp {
 
     // The page on the screen now, named for the failure message. A shown object is not a
     // widget, but a widget over it hides part of it just the same.
-    void look(const std::string& page) {
+    void look(const std::string& page, std::span<const Allowed> also = {}) {
         engine::Engine& eng = app->engine();
         for (const auto& o : engine::ui::overlappingWidgets(eng)) {
-            if (allowed(*o.first, *o.second))
+            if (listed(kAllowed, *o.first, *o.second) || listed(also, *o.first, *o.second))
                 continue;
             ADD_FAILURE() << page << ": " << o.first->name() << " and " << o.second->name()
                           << " overlap at " << describe(o.overlap);
@@ -209,6 +213,8 @@ struct PlaneLayout : ::testing::TestWithParam<Size>, ScriptedApp {
                 look(c + " photo page");
                 run("tap " + c + "Photo\nwait-active " + c + "PhotoImage 1\n");
                 look(c + " photo preview");
+                run("wheel 0.5 " + c + "PhotoImage\nframes 2\n");
+                look(c + " photo preview zoomed", kZoomedPhoto);
                 run("tap " + c + "ShareBtn\ntap " + c + "PhotoExitBtn\n");
             }
             tried("tap " + c + "ShowExitBtn\n");  // VR's places open a link instead

@@ -19,9 +19,10 @@ namespace globelens {
 // A picture viewer on a UI picture whose rectangle is one canvas unit square: pinching and the
 // wheel zoom it about its anchor, a double tap brings the tapped point to the anchor at twice
 // the size, one finger pans it through the scroll view that holds it. Never smaller than its
-// normal size (80% of the canvas wide), nor more than kMaxZoom times it. A frame (a widget drawn
-// before the picture) follows it, FrameMargin canvas units wider on each side, and is shown
-// while the picture is.
+// normal size (80% of the canvas wide, or less where its frame would come nearer than Clearance
+// canvas units to the canvas's top or bottom edge), nor more than kMaxZoom times it. A frame (a
+// widget drawn before the picture) follows it, FrameMargin canvas units wider on each side, and
+// is shown while the picture is.
 class HandControl : public UI_Base, public engine::ui::PointerClickHandler {
   public:
     static constexpr float kMaxZoom = 16.0f;
@@ -30,6 +31,8 @@ class HandControl : public UI_Base, public engine::ui::PointerClickHandler {
     engine::WeakRef<engine::ui::ScrollView> scroll;
     engine::WeakRef<engine::ui::RectTransform> Frame;
     float FrameMargin = 28;
+    // Kept free above and below the frame at the normal size, for the buttons there.
+    float Clearance = 0;
     float lastDistance = 0;
     float twoTouchDistance = 0;
     engine::Vec2 firstTouch;
