@@ -2,6 +2,7 @@
 """Writes the weather topic's sky pictures:
 
   assets/UI/TQ/Weather/<CODE>.png        a sky picture for each of the service's 20 sky codes
+  assets/UI/TQ/Weather/UNKNOWN.png       a neutral one for a code the app does not know
 
 The topic's scene and place markers come from tools/scenes/make-topic-scenes.py (its places are
 the content table File/Json/TQ).
@@ -32,6 +33,8 @@ SKY_CODES = ["CLEAR_DAY", "CLEAR_NIGHT", "PARTLY_CLOUDY_DAY", "PARTLY_CLOUDY_NIG
              "WIND", "LIGHT_HAZE", "MODERATE_HAZE", "HEAVY_HAZE", "FOG", "LIGHT_RAIN",
              "MODERATE_RAIN", "HEAVY_RAIN", "STORM_RAIN", "LIGHT_SNOW", "MODERATE_SNOW",
              "HEAVY_SNOW", "STORM_SNOW", "DUST", "SAND"]
+FALLBACK = "UNKNOWN"
+PICTURES = [f"UI/TQ/Weather/{code}.png" for code in SKY_CODES + [FALLBACK]]
 
 
 # ---- pictures ----
@@ -97,6 +100,7 @@ SNOW = (255, 255, 255, 255)
 SNOW_EDGE = (120, 170, 220, 255)
 HAZE = (190, 170, 120, 255)
 DUST = (200, 150, 80, 255)
+PALE = (196, 204, 214, 255)
 
 
 def sun(c, cx, cy, r):
@@ -185,11 +189,16 @@ def sky_picture(code):
     elif code == "SAND":
         specks(c, 40, DUST)
         lines(c, 3, DUST, 76)
+    elif code == FALLBACK:
+        # Says nothing about the sky: a pale cloud over three dots.
+        cloud(c, 64, 50, 1.0, PALE)
+        for k in range(3):
+            c.circle(44 + k * 20, 100, 6, GREY)
     return png(SIZE, SIZE, c.px)
 
 
 def outputs():
-    return {f"UI/TQ/Weather/{code}.png": sky_picture(code) for code in SKY_CODES}
+    return {name: sky_picture(code) for name, code in zip(PICTURES, SKY_CODES + [FALLBACK])}
 
 
 def digest(data):
@@ -208,7 +217,7 @@ def main():
         # recorded when it drew them, and any change of the tool asks for a new run.
         lock = json.loads(LOCK.read_text()) if LOCK.exists() else {}
         stale = [] if lock.get("tool") == tool else ["tools/weather/sky.lock.json"]
-        for name in [f"UI/TQ/Weather/{code}.png" for code in SKY_CODES]:
+        for name in PICTURES:
             target = ASSETS / name
             if not target.exists() or lock.get("outputs", {}).get(name) != digest(
                     target.read_bytes()):

@@ -33,6 +33,7 @@ engine::WeakRef<TQUIPanel>& currentPanel() {
 
 // Replies above this are refused: a forecast is a few kilobytes.
 constexpr std::size_t kMaxReplyBytes = 1u << 20;
+constexpr const char* kUnknownSky = "UI/TQ/Weather/UNKNOWN";
 
 }  // namespace
 
@@ -227,8 +228,11 @@ void TQUIPanel::fill(const WeatherReply& reply) {
     for (int d = 1; d <= 3; ++d) {
         const auto& day = reply.days[static_cast<std::size_t>(d - 1)];
         const std::string n = std::to_string(d);
-        const std::string picture = "UI/TQ/Weather/" + day.skycon;
         if (auto* image = widget(("TQWeather" + n).c_str()).getComponent<engine::ui::Image>()) {
+            // A code the app has no name for (one the service added since) still gets a sky
+            // picture, one that claims no weather; only a named code picks a file.
+            const std::string picture =
+                GetTQ(day.skycon).empty() ? kUnknownSky : "UI/TQ/Weather/" + day.skycon;
             const bool found =
                 resources && resources->resolve(picture, engine::ResourceKind::Picture);
             image->setPicture(found ? picture : std::string());

@@ -15,8 +15,10 @@
 #include "app/weather/WeatherText.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/net/WebSystem.h"
 #include "engine/platform/HeadlessFrontEnd.h"
+#include "engine/ui/Image.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/WeatherStandIn.h"
 
@@ -105,8 +107,21 @@ TEST_F(Weather, ATypedCityShowsItsForecast) {
         "expect-text TQH2 · 湿度80%\n"
         "expect-text TQWind2 · 南风3~5\n"
         "expect-text TQWind3 · 北风0~8\n"
+        "expect-text TQWeatherT3 2℃~15℃\n"
         "shot " +
         shotFile() + "\n");
+    // The stand-in's third day has a sky code the app has no name for.
+    const char* const skies[] = {"UI/TQ/Weather/PARTLY_CLOUDY_DAY", "UI/TQ/Weather/LIGHT_RAIN",
+                                 "UI/TQ/Weather/UNKNOWN"};
+    for (int d = 1; d <= 3; ++d) {
+        SCOPED_TRACE(d);
+        const engine::Node* node = app->engine().find("TQWeather" + std::to_string(d));
+        ASSERT_NE(node, nullptr);
+        const auto* sky = node->getComponent<engine::ui::Image>();
+        ASSERT_NE(sky, nullptr);
+        EXPECT_EQ(sky->picture(), skies[d - 1]);
+        EXPECT_TRUE(sky->isShown());
+    }
     run("expect-text TQCityDate " + dateLine(std::time(nullptr)) + "\n");
     const auto requests = service.requests();
     ASSERT_EQ(requests.size(), 1u);
