@@ -57,9 +57,17 @@ void HandControl::zoom(float f) {
 void HandControl::showFrame(bool on) {
     if (engine::ui::RectTransform* frame = Frame.get())
         frame->node().setActive(on);
+    // Fitted at once: the frame is drawn this very frame, before this component's first late
+    // update.
+    if (on)
+        fitFrame();
 }
 
 void HandControl::onLateUpdate() {
+    fitFrame();
+}
+
+void HandControl::fitFrame() {
     engine::ui::RectTransform* frame = Frame.get();
     const auto* rect = node().getComponent<engine::ui::RectTransform>();
     if (!frame || !rect)

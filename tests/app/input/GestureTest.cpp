@@ -259,8 +259,11 @@ TEST_F(Viewer, TheFrameFollowsThePictureAndHidesWithIt) {
     expectFramed("panned");
     picture->setActive(false);
     EXPECT_FALSE(frameNode.activeSelf());
+    // A new shot while hidden: the frame fits it as it appears, not a frame later.
+    hand->SetTexture(std::make_shared<engine::Picture>(400, 600));
     picture->setActive(true);
     EXPECT_TRUE(frameNode.activeSelf());
+    expectFramed("shown again with another picture");
 }
 
 }  // namespace

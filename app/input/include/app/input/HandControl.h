@@ -62,6 +62,8 @@ class HandControl : public UI_Base, public engine::ui::PointerClickHandler {
     // Multiplies scale and offset by `f`, or by less where that would pass the largest size.
     void zoom(float f);
     void showFrame(bool on);
+    // The frame around the picture as it is now shown.
+    void fitFrame();
 };
 
 }  // namespace globelens
