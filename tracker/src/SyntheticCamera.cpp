@@ -53,6 +53,16 @@ void mipmap(const cv::Mat& picture, double projectedWidth, double projectedHeigh
     cv::resize(picture, out, cv::Size(), scale, scale, cv::INTER_AREA);
 }
 
+// The frame pixels a warp of the outline (minX..maxX, minY..maxY) can touch, with `pad` pixels
+// to spare each way for the interpolation's reach, within a frame of `size`.
+cv::Rect paddedBox(double minX, double minY, double maxX, double maxY, int pad, cv::Size size) {
+    return cv::Rect(cv::Point(static_cast<int>(std::floor(minX)) - pad,
+                              static_cast<int>(std::floor(minY)) - pad),
+                    cv::Point(static_cast<int>(std::ceil(maxX)) + pad + 1,
+                              static_cast<int>(std::ceil(maxY)) + pad + 1)) &
+           cv::Rect(cv::Point(0, 0), size);
+}
+
 }  // namespace
 
 SyntheticCamera::SyntheticCamera(SyntheticCameraOptions options) : options_(options) {
@@ -136,11 +146,7 @@ void SyntheticCamera::drawTarget(const Target& target, const Pose& pose, Image& 
         // Only the pixels within the target's outline change: the warp is made there alone,
         // through the same inverse as a warp of the whole frame, shifted to the region's
         // corner (the same pixels, at a fraction of the cost).
-        const cv::Rect box = cv::Rect(cv::Point(static_cast<int>(std::floor(minX)) - 2,
-                                                static_cast<int>(std::floor(minY)) - 2),
-                                      cv::Point(static_cast<int>(std::ceil(maxX)) + 3,
-                                                static_cast<int>(std::ceil(maxY)) + 3)) &
-                             cv::Rect(0, 0, out.cols, out.rows);
+        const cv::Rect box = paddedBox(minX, minY, maxX, maxY, 2, out.size());
         if (box.empty()) {
             return;
         }
@@ -154,11 +160,7 @@ void SyntheticCamera::drawTarget(const Target& target, const Pose& pose, Image& 
     }
 
     // Curved: cast a ray per frame pixel onto the sphere and unwrap the hit to the picture.
-    const cv::Rect box = cv::Rect(cv::Point(static_cast<int>(std::floor(minX)) - 1,
-                                            static_cast<int>(std::floor(minY)) - 1),
-                                  cv::Point(static_cast<int>(std::ceil(maxX)) + 2,
-                                            static_cast<int>(std::ceil(maxY)) + 2)) &
-                         cv::Rect(0, 0, out.cols, out.rows);
+    const cv::Rect box = paddedBox(minX, minY, maxX, maxY, 1, out.size());
     if (box.empty()) {
         return;
     }
