@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/scene3d/Camera.h"
-#include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/DrawnScreenBox.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WidgetOverlap.h"
@@ -19,23 +19,12 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::ui::Rect;
 
-// Where the camera draws the node's renderers: the screen rectangle round their bounds.
+// Where the camera draws the node's renderers, as a screen rectangle.
 std::optional<Rect> drawnRect(const engine::Node& node, const engine::Camera& camera) {
-    std::optional<Rect> out;
-    for (const auto* mesh : node.getComponentsInChildren<engine::MeshRenderer>()) {
-        if (!mesh->isActiveAndEnabled() || mesh->material().color.a <= 0)
-            continue;
-        const engine::Bounds b = mesh->worldBounds();
-        for (int c = 0; c < 8; ++c) {
-            const Vec3 p = camera.worldToScreenPoint(b.corner(c));
-            const Vec2 q{p.x, p.y};
-            out =
-                out ? Rect::fromCorners({std::min(out->min.x, q.x), std::min(out->min.y, q.y)},
-                                        {std::max(out->max().x, q.x), std::max(out->max().y, q.y)})
-                    : Rect{q, {0, 0}};
-        }
-    }
-    return out;
+    const std::optional<engine::ScreenBox> box = engine::drawnScreenBox(node, camera);
+    if (!box)
+        return std::nullopt;
+    return Rect::fromCorners(box->min, box->max);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/platform/HeadlessFrontEnd.h"
 #include "engine/scene3d/Camera.h"
-#include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/DrawnScreenBox.h"
 #include "engine/ui/WidgetOverlap.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/WeatherStandIn.h"
@@ -90,22 +90,8 @@ std::vector<ShownObject> shownObjects(engine::Engine& eng) {
         }
         for (std::size_t i = 0; i < node.childCount(); ++i) {
             const engine::Node& object = node.child(i);
-            bool any = false;
-            engine::Vec2 lo, hi;
-            for (const auto* mesh : object.getComponentsInChildren<engine::MeshRenderer>()) {
-                if (!mesh->isActiveAndEnabled() || mesh->material().color.a <= 0)
-                    continue;
-                const engine::Bounds b = mesh->worldBounds();
-                for (int c = 0; c < 8; ++c) {
-                    const engine::Vec3 p = camera->worldToScreenPoint(b.corner(c));
-                    const engine::Vec2 q{p.x, p.y};
-                    lo = any ? engine::Vec2{std::min(lo.x, q.x), std::min(lo.y, q.y)} : q;
-                    hi = any ? engine::Vec2{std::max(hi.x, q.x), std::max(hi.y, q.y)} : q;
-                    any = true;
-                }
-            }
-            if (any)
-                found.push_back({&object, engine::ui::Rect::fromCorners(lo, hi)});
+            if (const auto box = engine::drawnScreenBox(object, *camera))
+                found.push_back({&object, engine::ui::Rect::fromCorners(box->min, box->max)});
         }
     };
     for (engine::Scene* scene : eng.loadedScenes())
