@@ -38,13 +38,24 @@ void ShowStand::onLateUpdate() {
         fitted_ = nullptr;
         return;
     }
+    // The cards are looked up by name when an object comes to be shown (the page is loaded
+    // by then) or one of them has gone, not every frame.
+    const bool gone = std::any_of(cardNodes_.begin(), cardNodes_.end(),
+                                  [](const engine::WeakRef<engine::Node>& n) { return !n; });
+    if (shown != fitted_ || gone) {
+        cardNodes_.clear();
+        for (const std::string& name : ClearOf)
+            for (engine::Node* n : engine().findAll(name))
+                cardNodes_.emplace_back(n);
+    }
     std::vector<Rect> cards;
     float perUnit = 0;
-    for (const engine::ui::ShownWidget& w : engine::ui::shownWidgets(engine())) {
-        if (std::find(ClearOf.begin(), ClearOf.end(), w.node->name()) == ClearOf.end())
+    for (const engine::WeakRef<engine::Node>& n : cardNodes_) {
+        const std::optional<Rect> screen = engine::ui::shownRect(*n);
+        if (!screen)
             continue;
-        cards.push_back(w.screen);
-        if (const auto* rt = w.node->getComponent<engine::ui::RectTransform>())
+        cards.push_back(*screen);
+        if (const auto* rt = n->getComponent<engine::ui::RectTransform>())
             if (const engine::ui::Canvas* canvas = rt->canvas())
                 perUnit = canvas->scaleFactor();
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Lifeline.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/Rect.h"
 
@@ -25,6 +26,7 @@ class ShowStand : public engine::Component {
   private:
     void fit(engine::Node& shown, const std::vector<engine::ui::Rect>& cards, float gap);
 
+    std::vector<engine::WeakRef<engine::Node>> cardNodes_;
     // What the last fit was worked out for.
     engine::Node* fitted_ = nullptr;
     engine::Vec2 fittedScreen_;

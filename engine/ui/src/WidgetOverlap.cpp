@@ -65,6 +65,16 @@ std::vector<ShownWidget> shownWidgets(Engine& engine) {
     return out;
 }
 
+std::optional<Rect> shownRect(const Node& node) {
+    const auto* rt = node.getComponent<RectTransform>();
+    if (!rt || !node.activeInHierarchy() || !drawsSomething(node))
+        return std::nullopt;
+    const Rect screen = rt->screenRect();
+    if (screen.width() <= kSlack || screen.height() <= kSlack)
+        return std::nullopt;
+    return screen;
+}
+
 std::vector<WidgetOverlap> overlappingWidgets(Engine& engine) {
     const std::vector<ShownWidget> shown = shownWidgets(engine);
     const Vec2 size = engine.input().screenSize();

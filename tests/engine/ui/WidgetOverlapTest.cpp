@@ -42,6 +42,30 @@ TEST_F(WidgetOverlapTest, OnlyShownWidgetsOverlappingWithoutOneHoldingTheOtherCo
     EXPECT_EQ(found, (std::vector<std::string>{"card+badge", "title+caption"}));
 }
 
+TEST_F(WidgetOverlapTest, OneWidgetShowsWhereTheListHasIt) {
+    engine::Node& card = box("card", 100, 100, 400, 300);
+    engine::Node& title = box("title", card, 20, 240, 340, 40);
+    engine::Node& hidden = box("hidden", card, 10, 10, 100, 100);
+    hidden.setActive(false);
+    engine::Node& clear = box("clear", card, 10, 10, 100, 100);
+    clear.getComponent<engine::ui::Image>()->setColor({0, 0, 0, 0});
+    engine::Node& bare = box("bare", card, 10, 10, 100, 100, false);
+    engine::Node& flat = box("flat", card, 10, 10, 100, 0);
+    const auto listed = engine::ui::shownWidgets(eng);
+    ASSERT_EQ(listed.size(), 2u);
+    for (const auto& w : listed) {
+        const auto one = engine::ui::shownRect(*w.node);
+        ASSERT_TRUE(one) << w.node->name();
+        EXPECT_EQ(one->min, w.screen.min) << w.node->name();
+        EXPECT_EQ(one->size, w.screen.size) << w.node->name();
+    }
+    EXPECT_TRUE(engine::ui::shownRect(title));
+    for (engine::Node* n : {&hidden, &clear, &bare, &flat})
+        EXPECT_FALSE(engine::ui::shownRect(*n)) << n->name();
+    card.setActive(false);
+    EXPECT_FALSE(engine::ui::shownRect(title));
+}
+
 TEST_F(WidgetOverlapTest, RectMasksCutWhatTheyHold) {
     // A scrolled list whose content runs below the viewport, over a button under it.
     engine::Node& view = box("view", 100, 200, 300, 200);

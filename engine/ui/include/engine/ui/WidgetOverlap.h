@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/ui/Rect.h"
@@ -30,6 +31,9 @@ struct WidgetOverlap {
 
 // The shown widgets of the loaded scenes, in drawing order; those masked away are left out.
 std::vector<ShownWidget> shownWidgets(Engine& engine);
+// Where one widget shows, as shownWidgets would list it but for rect masks: nullopt while it is
+// not shown. For a caller that follows a few known widgets every frame.
+std::optional<Rect> shownRect(const Node& node);
 // Every pair of shown widgets that overlap by more than half a pixel each way without one
 // containing the other (within half a pixel): a layout fault unless meant.
 std::vector<WidgetOverlap> overlappingWidgets(Engine& engine);
